@@ -178,13 +178,13 @@ const std::vector<std::string>& SortedDimensionNames() {
 
 TCabinetSession::TCabinetSession(TFraction& fraction, TXiDialog& dialog, TDesktopRecord& desktop,
                                  TUnitActions& units, TWoodForm& wood)
-    : Interior(CurrentCabinet, dialog, *this),
+    : Interior(Cabinet_, dialog, *this),
       Fraction1_(fraction),
       XiDialog1_(dialog),
       Desktop_(desktop),
       Units_(units),
       Wood_(wood) {
-  Wood_.SetCabinet(CurrentCabinet);
+  Wood_.SetCabinet(Cabinet_);
   // The raised-panel rules divide by the current wood's divisors.
   Interior.WoodBuild = &Wood_.Build();
   OpenCabinet = MakeOpenCabinetDialog();
@@ -407,12 +407,12 @@ bool TCabinetSession::LoadTemplate(bool frameless) {
   }
   OpenCabinet.FileName = kUntitledName;
   CabinetName = kUntitledName;
-  CurrentCabinet = loaded;
-  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  Cabinet_ = loaded;
+  Wood_.CurrentWood = Cabinet_.WoodName.Get();
   Interior.ResetForLoadedCabinet();
   ShowOptionCaptions();
   State().FaceFrameFlag = frameless ? 0 : 1;
-  CurrentCabinet.Parts[kFaceFrameCabinetByte] = frameless ? 0 : 1;
+  Cabinet_.Parts[kFaceFrameCabinetByte] = frameless ? 0 : 1;
   ShowViewAndWood(false);
   SaveCabinet.FileName = OpenCabinet.FileName;
   // The read-outs show the template's door panels and sizes, as an opened
@@ -443,15 +443,15 @@ bool TCabinetSession::OpenCabinetFile() {
   ClearLayout();
   State().UndoButtonDown = true;
   State().AddPartitionDown = false;
-  CurrentCabinet = loaded;
+  Cabinet_ = loaded;
   // The cabinet goes by the file it came from, not by the name stored in it:
   // a copy made outside the program still holds the original's name, and a
   // save under that name would overwrite the original.
   CabinetName = OpenCabinet.FilePath.filename().string();
-  CurrentCabinet.FileName.Set(CabinetName);
+  Cabinet_.FileName.Set(CabinetName);
   Origin_ = TCabinetOrigin::LibraryFile(OpenCabinet.FilePath);
   ForgetKeptEdit();
-  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  Wood_.CurrentWood = Cabinet_.WoodName.Get();
   Interior.ResetForLoadedCabinet();
   ShowOptionCaptions();
   ShowViewAndWood(true);
@@ -467,28 +467,28 @@ bool TCabinetSession::SaveCabinetFile(const fs::path& file) {
   }
   // A file that its own reader would refuse is never written: it would
   // replace a cabinet that opens with one that cannot.
-  if (const int bad = FirstDamagedLength(CurrentCabinet); bad >= 0) {
+  if (const int bad = FirstDamagedLength(Cabinet_); bad >= 0) {
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved: its " + LengthName(bad) + " " +
-                            DamagedLengthText(CurrentCabinet, bad) + ".");
+                            DamagedLengthText(Cabinet_, bad) + ".");
     CabinetSaved = 0;
     return false;
   }
-  const TCabinetRecord before = CurrentCabinet;
+  const TCabinetRecord before = Cabinet_;
   const std::string beforeName = CabinetName;
   // The save that start-up makes itself leaves the wood's build file alone:
   // the user has chosen nothing yet, and a damaged one stays for them to see.
   if (Started_) {
-    for (int i = 0; i < kCategoryCount; ++i) Wood_.Build().CategoryMaterial[i].SetRaw(CurrentCabinet.mat[i].Raw());
+    for (int i = 0; i < kCategoryCount; ++i) Wood_.Build().CategoryMaterial[i].SetRaw(Cabinet_.mat[i].Raw());
     Wood_.SaveWoodBuild();  // reports its own failure; the cabinet is still worth keeping
   }
-  CurrentCabinet.WoodName.Set(Wood_.CurrentWood);
+  Cabinet_.WoodName.Set(Wood_.CurrentWood);
   CabinetName = name;
-  CurrentCabinet.FileName.Set(name);
+  Cabinet_.FileName.Set(name);
 
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  if (auto r = WriteCabinetFile(file, CurrentCabinet); !r) {
-    CurrentCabinet = before;
+  if (auto r = WriteCabinetFile(file, Cabinet_); !r) {
+    Cabinet_ = before;
     CabinetName = beforeName;
     CabinetSaved = 0;
     XiDialog1_.ShowErrorBox("The cabinet \"" + name + "\" was not saved. " + r.Error);
@@ -542,13 +542,13 @@ bool TCabinetSession::SaveForRoom() {
 
 void TCabinetSession::ClearLayout() {
   State().AddPartitionDown = false;
-  CurrentCabinet.SectionCount = 1;
+  Cabinet_.SectionCount = 1;
   State().SectionCount = 1;
-  std::memset(CurrentCabinet.Sections, 0, sizeof CurrentCabinet.Sections);
+  std::memset(Cabinet_.Sections, 0, sizeof Cabinet_.Sections);
 }
 
 void TCabinetSession::ShowOptionCaptions() {
-  const TCabinetRecord& r = CurrentCabinet;
+  const TCabinetRecord& r = Cabinet_;
   Controls.NailerCut1 = r.Milling[MillingSwitch::OneNailer] != 0;
   Controls.NailerCut2 = !Controls.NailerCut1;
   Controls.CarcassCut1 = r.Milling[MillingSwitch::OneCarcassRail] != 0;
@@ -570,7 +570,7 @@ void TCabinetSession::ShowOptionCaptions() {
 }
 
 void TCabinetSession::ShowViewAndWood(bool fromOpen) {
-  const std::uint8_t corner = CurrentCabinet.Milling[MillingItem::Corner45];
+  const std::uint8_t corner = Cabinet_.Milling[MillingItem::Corner45];
   if (corner != State().LoadedCorner45) {
     State().LoadedCorner45 = corner;
     const bool shop = fromOpen && Controls.ShopDrawing;
@@ -587,10 +587,10 @@ void TCabinetSession::ShowViewAndWood(bool fromOpen) {
 }
 
 void TCabinetSession::ShowCabinetOptions() {
-  for (int i = 0; i < kMillingItemCount; ++i) Controls.MillingChecked[i] = CurrentCabinet.Milling[i] != 0;
-  for (int i = 0; i < kPartsItemCount; ++i) Controls.PartsChecked[i] = CurrentCabinet.Parts[i] != 0;
-  Controls.NumberPanelsIndex = std::clamp(CurrentCabinet.NumberPanels - 1, 0, 3);
-  Wood_.Controls.WasteIndex = std::clamp(CurrentCabinet.Waste, 0, 25);
+  for (int i = 0; i < kMillingItemCount; ++i) Controls.MillingChecked[i] = Cabinet_.Milling[i] != 0;
+  for (int i = 0; i < kPartsItemCount; ++i) Controls.PartsChecked[i] = Cabinet_.Parts[i] != 0;
+  Controls.NumberPanelsIndex = std::clamp(Cabinet_.NumberPanels - 1, 0, 3);
+  Wood_.Controls.WasteIndex = std::clamp(Cabinet_.Waste, 0, 25);
   Wood_.Controls.CabinetPartsSortIndex = 0;
   Wood_.ShowPartThickness();
 }
@@ -606,11 +606,11 @@ void TCabinetSession::SelectWoodTexture() {
 }
 
 void TCabinetSession::StorePartsChecks() {
-  for (int i = 0; i < kPartsItemCount; ++i) CurrentCabinet.Parts[i] = Controls.PartsChecked[i] ? 1 : 0;
+  for (int i = 0; i < kPartsItemCount; ++i) Cabinet_.Parts[i] = Controls.PartsChecked[i] ? 1 : 0;
 }
 
 void TCabinetSession::StoreMillingChecks() {
-  for (int i = 0; i < kMillingItemCount; ++i) CurrentCabinet.Milling[i] = Controls.MillingChecked[i] ? 1 : 0;
+  for (int i = 0; i < kMillingItemCount; ++i) Cabinet_.Milling[i] = Controls.MillingChecked[i] ? 1 : 0;
 }
 
 // ================================================================ file commands
@@ -821,17 +821,17 @@ void TCabinetSession::FillLibraryListing() {
 }
 
 void TCabinetSession::ShowStatusTexts() {
-  Controls.StatusBar2Panel2 = CurrentCabinet.Parts[PartsItem::RaisedDoorMultiPanels] ? "Multi: On" : "Multi: Off";
-  Controls.StatusBar2Panel1 = std::to_string(CurrentCabinet.NumberPanels) + " Panel";
+  Controls.StatusBar2Panel2 = Cabinet_.Parts[PartsItem::RaisedDoorMultiPanels] ? "Multi: On" : "Multi: Off";
+  Controls.StatusBar2Panel1 = std::to_string(Cabinet_.NumberPanels) + " Panel";
   Controls.StatusBar3Panel1 = CabinetName;
   ShowSizeTexts();
 }
 
 void TCabinetSession::ShowSizeTexts() {
   const int item = std::clamp(State().DimensionItem, 0, kNamedDimensionCount - 1);
-  Controls.StatusSettings1 = LengthText(CurrentCabinet.dims[item]);
-  Controls.StatusBar1 = {LengthText(CurrentCabinet.dims[Dim::CabinetWidth]), LengthText(CurrentCabinet.dims[Dim::CabinetHeight]),
-                         LengthText(CurrentCabinet.dims[Dim::CabinetDepth])};
+  Controls.StatusSettings1 = LengthText(Cabinet_.dims[item]);
+  Controls.StatusBar1 = {LengthText(Cabinet_.dims[Dim::CabinetWidth]), LengthText(Cabinet_.dims[Dim::CabinetHeight]),
+                         LengthText(Cabinet_.dims[Dim::CabinetDepth])};
 }
 
 // ================================================================ dimension editor
@@ -843,7 +843,7 @@ void TCabinetSession::EditDimension() {
     return;
   }
   State().DimensionItem = i;
-  double* dims = CurrentCabinet.dims;
+  double* dims = Cabinet_.dims;
   if (Corner45() && (i == Dim::OpeningPartitionB || i == Dim::OpeningPartitionC)) {
     XiDialog1_.ShowOkBox(kCorner45PartitionText);
     SelectOnlyMode = 1;
@@ -851,9 +851,9 @@ void TCabinetSession::EditDimension() {
   Controls.StatusSettings1 = LengthText(dims[i]);
   // A typed size that leaves an opening below zero is refused whole, as the
   // interior commands refuse one.
-  const TCabinetRecord before = CurrentCabinet;
+  const TCabinetRecord before = Cabinet_;
   const std::vector<TShortOpening> shortBefore =
-      SelectOnlyMode != 1 ? ShortOpenings(CurrentCabinet) : std::vector<TShortOpening>{};
+      SelectOnlyMode != 1 ? ShortOpenings(Cabinet_) : std::vector<TShortOpening>{};
   if (SelectOnlyMode != 1) {
     Fraction1_.Title = std::string(kDimensionNames[i]);
     Fraction1_.DataWhole = std::trunc(dims[i]);
@@ -942,10 +942,10 @@ void PushSnapshot(TInteriorEditor& editor, const TCabinetRecord& r) {
 
 bool TCabinetSession::RefusedForRoom(const std::vector<TShortOpening>& before, const TCabinetRecord& record,
                                      const TUndoStore& undo, const TEditorState& state) {
-  const std::optional<TShortOpening> o = NewlyShortOpening(before, ShortOpenings(CurrentCabinet));
+  const std::optional<TShortOpening> o = NewlyShortOpening(before, ShortOpenings(Cabinet_));
   if (!o) return false;
   ++RoomRefusals;
-  CurrentCabinet = record;
+  Cabinet_ = record;
   Interior.UndoStore = undo;
   State().UndoButtonDown = state.UndoButtonDown;
   State().ClearCabinetDown = state.ClearCabinetDown;
@@ -955,15 +955,15 @@ bool TCabinetSession::RefusedForRoom(const std::vector<TShortOpening>& before, c
 
 void TCabinetSession::FixSectionOpening() {
   const int s = std::clamp(State().SelectedSection, 1, 3) - 1;
-  const TCabinetRecord record = CurrentCabinet;
+  const TCabinetRecord record = Cabinet_;
   const TUndoStore undo = Interior.UndoStore;
   const TEditorState state = State();
-  const std::vector<TShortOpening> shortBefore = ShortOpenings(CurrentCabinet);
-  PushSnapshot(Interior, CurrentCabinet);
-  CurrentCabinet.Block(s)[SectionByte::WidthFixed] = 1;
+  const std::vector<TShortOpening> shortBefore = ShortOpenings(Cabinet_);
+  PushSnapshot(Interior, Cabinet_);
+  Cabinet_.Block(s)[SectionByte::WidthFixed] = 1;
   int n = 0;
-  for (int k = 0; k < 3; ++k) n += CurrentCabinet.Block(k)[SectionByte::WidthFixed] != 0;
-  Interior.UndoStore.DropUnchanged(CurrentCabinet);
+  for (int k = 0; k < 3; ++k) n += Cabinet_.Block(k)[SectionByte::WidthFixed] != 0;
+  Interior.UndoStore.DropUnchanged(Cabinet_);
   if (n <= State().SectionCount - 1) {
     // A width fixed wider than the face leaves the section that takes the
     // rest less than nothing.
@@ -972,20 +972,20 @@ void TCabinetSession::FixSectionOpening() {
     return;
   }
   XiDialog1_.ShowOkBox(kSectionOpeningTexts[std::clamp(n, 1, 3) - 1]);
-  CurrentCabinet.Block(s)[SectionByte::WidthFixed] = 0;
+  Cabinet_.Block(s)[SectionByte::WidthFixed] = 0;
 }
 
 void TCabinetSession::FixPartitionDrawerWidth(int position) {
   PickedUpperDrawer = std::clamp(position, 1, 3);
   const int s = std::clamp(State().SelectedSection, 1, 3) - 1;
   const int d = PickedUpperDrawer;
-  std::uint8_t* block = CurrentCabinet.Block(s);
+  std::uint8_t* block = Cabinet_.Block(s);
   const int b = block[SectionByte::UpperDrawers];
-  const TCabinetRecord record = CurrentCabinet;
+  const TCabinetRecord record = Cabinet_;
   const TUndoStore undo = Interior.UndoStore;
   const TEditorState state = State();
-  const std::vector<TShortOpening> shortBefore = ShortOpenings(CurrentCabinet);
-  PushSnapshot(Interior, CurrentCabinet);
+  const std::vector<TShortOpening> shortBefore = ShortOpenings(Cabinet_);
+  PushSnapshot(Interior, Cabinet_);
   if (b < d) {
     XiDialog1_.ShowErrorBox("Drawer selected does not exist yet!");
     return;
@@ -993,7 +993,7 @@ void TCabinetSession::FixPartitionDrawerWidth(int position) {
   block[SectionByte::UpperDrawers + d] = 1;
   int n = 0;
   for (int k = 0; k < 3; ++k) n += block[SectionByte::UpperDrawer1Fixed + k] != 0;
-  Interior.UndoStore.DropUnchanged(CurrentCabinet);
+  Interior.UndoStore.DropUnchanged(Cabinet_);
   if (n <= b - 1) {
     if (RefusedForRoom(shortBefore, record, undo, state)) return;
     RebuildCabinetModel();
@@ -1006,7 +1006,7 @@ void TCabinetSession::FixPartitionDrawerWidth(int position) {
 // ================================================================ saved state
 
 TCabinetRecord TCabinetSession::SavedForm() const {
-  TCabinetRecord r = CurrentCabinet;
+  TCabinetRecord r = Cabinet_;
   r.WoodName.Set(Wood_.CurrentWood);
   return r;
 }
@@ -1038,8 +1038,8 @@ void TCabinetSession::ShowSavedForm() {
   StopPresetsOn(*this);
   if (Services.CloseDrawers) Services.CloseDrawers();
   State().AddPartitionDown = false;
-  CurrentCabinet = SavedCopy_;
-  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  Cabinet_ = SavedCopy_;
+  Wood_.CurrentWood = Cabinet_.WoodName.Get();
   Interior.ResetForLoadedCabinet();
   ShowOptionCaptions();
   ShowViewAndWood(true);
@@ -1076,9 +1076,42 @@ void TCabinetSession::ChangeWhereFrom(const std::function<bool(const TCabinetOri
     change(Kept_->Edit);
   }
   if (!of(Origin_)) return;
-  change(CurrentCabinet);
+  change(Cabinet_);
   change(SavedCopy_);
   RebuildCabinetModel();
+}
+
+void TCabinetSession::SetMachiningValue(int item, double value) {
+  if (item >= 0 && item < kThicknessCount) Cabinet_.thk[item] = value;
+}
+
+void TCabinetSession::SetPartsMark(int item, bool on) {
+  if (item >= 0 && item < kPartsCount) Cabinet_.Parts[item] = on ? 1 : 0;
+}
+
+void TCabinetSession::SetMillingMark(int item, bool on) {
+  if (item >= 0 && item < kMillingCount) Cabinet_.Milling[item] = on ? 1 : 0;
+}
+
+void TCabinetSession::SetDimensionValue(int item, double value) {
+  if (item >= 0 && item < kDimensionCount) Cabinet_.dims[item] = value;
+}
+
+void TCabinetSession::SetGlassPanel(const std::string& kind, double thickness) {
+  Cabinet_.mat[Machining::GlassThickness].Set(kind.substr(0, 25));
+  Cabinet_.thk[Machining::GlassThickness] = thickness;
+}
+
+void TCabinetSession::SetNote(const std::string& first, const std::string& second) {
+  Cabinet_.mat[48].Set(first);
+  Cabinet_.mat[49].Set(second);
+}
+
+void TCabinetSession::PutBackPresetStart(const TCabinetRecord& record, const TEditorState& state,
+                                         const TUndoStore& undo) {
+  Cabinet_ = record;
+  State() = state;
+  Interior.UndoStore = undo;
 }
 
 void TCabinetSession::PutBackKeptEdit() {
@@ -1089,12 +1122,12 @@ void TCabinetSession::PutBackKeptEdit() {
   TakeEditorChanges(Kept_->Base, Kept_->Edit, edit);
   Kept_->Base = SavedCopy_;
   Kept_->Edit = edit;
-  CurrentCabinet = edit;
-  Wood_.CurrentWood = CurrentCabinet.WoodName.Get();
+  Cabinet_ = edit;
+  Wood_.CurrentWood = Cabinet_.WoodName.Get();
   // The steps were taken on this cabinet: they undo the person's own edit.
   Interior.UndoStore = Kept_->Undo;
   const TEditorState& kept = Kept_->State;
-  State().SectionCount = std::clamp<int>(CurrentCabinet.SectionCount, 1, 3);
+  State().SectionCount = std::clamp<int>(Cabinet_.SectionCount, 1, 3);
   State().SelectedSection = kept.SelectedSection;
   State().AddPartitionDown = kept.AddPartitionDown;
   State().AddPullOutDown = kept.AddPullOutDown;

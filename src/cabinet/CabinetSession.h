@@ -180,7 +180,17 @@ class TCabinetSession : public IInteriorServices {
   TCabinetSession& operator=(const TCabinetSession&) = delete;
 
   // ---- shared state ----
-  TCabinetRecord CurrentCabinet{};
+  // The person's cabinet, as the editor holds it. Pages, menus, the room and
+  // the outputs read it here; only the session's own commands below write
+  // it, so that no command can change it behind the session's back (its
+  // saved copy, kept edit, undo steps and origin all describe it).
+  const TCabinetRecord& Cabinet() const { return Cabinet_; }
+
+ private:
+  // Before the members that hold on to it (the interior editor).
+  TCabinetRecord Cabinet_{};
+
+ public:
   fs::path DataFolder;      // the current directory at start
   // The default data folder of the program's build, where the shipped
   // templates are; empty: not known.
@@ -313,6 +323,32 @@ class TCabinetSession : public IInteriorServices {
   // was saved.
   bool SaveForRoom();
 
+  // ---- the commands that write the person's cabinet ----
+  // Each writes the record and nothing else: the caller shows the change,
+  // rebuilds and saves as its command does.
+  // A cabinet a load brings into the editor (a project's slot read). Its
+  // origin, saved copy and undo steps are set by the load that brings it.
+  void TakeLoadedCabinet(const TCabinetRecord& loaded) { Cabinet_ = loaded; }
+  // A machining value (a `Machining::` item of the thicknesses).
+  void SetMachiningValue(int item, double value);
+  // A byte of the Parts or the Milling list (a mark, or a CNC switch kept
+  // among the milling bytes).
+  void SetPartsMark(int item, bool on);
+  void SetMillingMark(int item, bool on);
+  // One of the cabinet's dimensions, as a preset's script sets it.
+  void SetDimensionValue(int item, double value);
+  // The glass of the cabinet's glass panels: its kind and thickness.
+  void SetGlassPanel(const std::string& kind, double thickness);
+  // The cabinet's note, in the two halves the record keeps it in.
+  void SetNote(const std::string& first, const std::string& second);
+  // A preset that found no room: the cabinet, the editor state and the undo
+  // steps back as the preset found them.
+  void PutBackPresetStart(const TCabinetRecord& record, const TEditorState& state, const TUndoStore& undo);
+  // The record the editor's own model is built on. Its rebuild brings the
+  // record into the layout's rules (the frameless widths), so it takes it
+  // writable; a model of the editor is the only holder.
+  TCabinetRecord& EditorModelRecord() { return Cabinet_; }
+
   // ---- an edit the person kept ----
   // No to the question whether to save an edit where its cabinet came from
   // keeps the edit: it stays in the editor, with its undo steps, until the
@@ -406,7 +442,7 @@ class TCabinetSession : public IInteriorServices {
   void DefaultRefreshProjectList();
   void CheckCncSettings();
   void StartupFailed();
-  bool Corner45() const { return CurrentCabinet.Milling[MillingItem::Corner45] != 0; }
+  bool Corner45() const { return Cabinet_.Milling[MillingItem::Corner45] != 0; }
   TCabinetRecord SavedForm() const;  // the record with the wood a save would write
 
   TFraction& Fraction1_;

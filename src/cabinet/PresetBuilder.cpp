@@ -209,7 +209,7 @@ void TPresetBuilder::Start(int preset) {
   Window_.RecordChanged();
   Window_.HighlightSelectedSection();
   Session_.MarkPresetBuilt();
-  Started_ = {Session_.CurrentCabinet, Session_.State(), Session_.Interior.UndoStore};
+  Started_ = {Session_.Cabinet(), Session_.State(), Session_.Interior.UndoStore};
   StepCount = 0;
   PresetNumber = preset;
   Finished = false;
@@ -280,15 +280,13 @@ bool TPresetBuilder::PutBackForRoom(int refusalsBefore) {
   const bool refused = StepNoRoom_ || Session_.RoomRefusals != refusalsBefore;
   // A size the script sets itself is not checked as it is set: the cabinet
   // it leaves is.
-  const std::vector<TShortOpening> now = Session_.ShortOpenings(Session_.CurrentCabinet);
+  const std::vector<TShortOpening> now = Session_.ShortOpenings(Session_.Cabinet());
   if (!refused && now.empty()) return false;
   if (!refused) Dialog_.ShowOkBox(NoRoomText(now.front(), Session_.SizeText(now.front().Size)));
   SetEnabled(false);
   Finished = false;
   PendingChecks_.clear();
-  Session_.CurrentCabinet = Started_.Record;
-  Session_.State() = Started_.State;
-  Session_.Interior.UndoStore = Started_.Undo;
+  Session_.PutBackPresetStart(Started_.Record, Started_.State, Started_.Undo);
   Session_.RebuildCabinetModel();
   Window_.RecordChanged();
   Window_.HighlightSelectedSection();
@@ -303,7 +301,7 @@ void TPresetBuilder::RunAction(const TPresetAction& a) {
   if (WoodBuild) editor.WoodBuild = WoodBuild;
   switch (a.Kind) {
     case Op::SetDim:
-      if (a.Item >= 0 && a.Item < kDimensionCount) Session_.CurrentCabinet.dims[a.Item] = a.Value;
+      Session_.SetDimensionValue(a.Item, a.Value);
       break;
     case Op::Rebuild:
       Session_.RebuildCabinetModel();
@@ -339,7 +337,7 @@ void TPresetBuilder::RunAction(const TPresetAction& a) {
     case Op::RunChecks: {
       const bool parts = a.Name == "Parts";
       const int selected = parts ? PartsSelected_ : MillingSelected_;
-      bool checked = (parts ? Session_.CurrentCabinet.Parts[selected] : Session_.CurrentCabinet.Milling[selected]) != 0;
+      bool checked = (parts ? Session_.Cabinet().Parts[selected] : Session_.Cabinet().Milling[selected]) != 0;
       // The other marks the step set are in the list and are stored with it;
       // the selected one is the click, and a refusal puts it back.
       for (const auto& [list, mark] : PendingChecks_) {
@@ -347,9 +345,9 @@ void TPresetBuilder::RunAction(const TPresetAction& a) {
         if (mark.first == selected) {
           checked = mark.second;
         } else if (parts && mark.first < kPartsItemCount) {
-          Session_.CurrentCabinet.Parts[mark.first] = mark.second ? 1 : 0;
+          Session_.SetPartsMark(mark.first, mark.second);
         } else if (!parts && mark.first < kMillingItemCount) {
-          Session_.CurrentCabinet.Milling[mark.first] = mark.second ? 1 : 0;
+          Session_.SetMillingMark(mark.first, mark.second);
         }
       }
       std::erase_if(PendingChecks_, [parts](const auto& p) { return p.first == parts; });

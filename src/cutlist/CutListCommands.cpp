@@ -22,7 +22,7 @@ const char* CutListPrintName(TCutListKind kind) {
   return "Cut list";
 }
 
-TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet,
+TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, const TCabinetRecord& cabinet,
                                    const TCabinetLayout& layout, const TCabinetScene& scene)
     : Context{wood, fraction, cabinet, layout, scene},
       Driver(Context, Flags),
@@ -96,7 +96,7 @@ std::string TCutListCommands::ExportCutList() {
 }
 
 bool TCutListCommands::SetCut(int byte, bool one) {
-  Cabinet_.Milling[byte] = one ? 1 : 0;
+  if (SetMillingByte) SetMillingByte(byte, one);
   if (RebuildModel) RebuildModel();
   return one;
 }
@@ -112,8 +112,7 @@ std::string TCutListCommands::GlassThick(const std::string& kind, const std::str
     if (tell) tell("Only glass can be entered here. Select desired glass thickness from material first.");
     return {};
   }
-  Cabinet_.mat[Machining::GlassThickness].Set(kind.substr(0, 25));
-  Cabinet_.thk[Machining::GlassThickness] = thickness;
+  if (SetGlassPanel) SetGlassPanel(kind, thickness);
   return kind + " Panel-" + thicknessText;
 }
 

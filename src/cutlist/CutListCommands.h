@@ -24,7 +24,7 @@ class TCutListCommands {
  public:
   TCutListCommands(const TCutListCommands&) = delete;
   TCutListCommands& operator=(const TCutListCommands&) = delete;
-  TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, TCabinetRecord& cabinet, const TCabinetLayout& layout,
+  TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, const TCabinetRecord& cabinet, const TCabinetLayout& layout,
                    const TCabinetScene& scene);
 
   TCutListOptions Options;
@@ -45,6 +45,11 @@ class TCutListCommands {
   std::function<void()> MillingReports;         // appended to the full list
   std::function<void()> RebuildModel;
   std::function<void(int)> ProgressPosition;
+  // The switches and the glass panel change the cabinet the list is of,
+  // which its owner writes (the editor's session); without them they
+  // change nothing.
+  std::function<void(int byte, bool on)> SetMillingByte;
+  std::function<void(const std::string& kind, double thickness)> SetGlassPanel;
 
   // The mid-member counts of the doors, from the cabinet as rebuilt: the
   // rebuild calls it after the part-thickness pass.
@@ -89,7 +94,7 @@ class TCutListCommands {
   bool SetCut(int byte, bool one);
   TCut& Cut_;
   TWood& Wood_;
-  TCabinetRecord& Cabinet_;
+  const TCabinetRecord& Cabinet_;
 };
 
 }  // namespace trevona

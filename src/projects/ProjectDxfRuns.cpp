@@ -64,7 +64,7 @@ IPartDrawing& TDxfRuns::Drawing() { return *Drawing_; }
 
 void TDxfRuns::SingleCommand(TDxfSingleKind kind) {
   ProjectLists_.ProjectListMode = 0;
-  Dxf_.DXFName = Session_.CurrentCabinet.FileName.Get();
+  Dxf_.DXFName = Session_.Cabinet().FileName.Get();
   Dxf_.DXFProject.clear();
   Dxf_.Enable = true;
   ProjectLists_.DxfEnable = true;

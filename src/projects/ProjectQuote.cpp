@@ -123,7 +123,7 @@ void TProjectQuote::LinearFeetHeader() {
     // cabinet: none is named over its figures.
     const TListSource* rows = Wood1_.Source.get();
     if (rows && !rows->Cabinet) return;
-    const TCabinetRecord& c = rows && rows->Cabinet ? *rows->Cabinet : Session_.CurrentCabinet;
+    const TCabinetRecord& c = rows && rows->Cabinet ? *rows->Cabinet : Session_.Cabinet();
     cut.AddLine("Cabinet Name: " + c.FileName.Get());
     cut.AddLine("Cabinet Size: " + SizesText(Session_.LengthText(c.dims[Dim::CabinetWidth]),
                                              Session_.LengthText(c.dims[Dim::CabinetHeight]),

@@ -194,14 +194,17 @@ bool TProjectSession::MayReadSavedCabinets() {
 }
 
 bool TProjectSession::LoadProjectSlot() {
-  if (!CopySlotToCabinet(*Project_, ProjectSlot(), Session_.CurrentCabinet, TSlotCopy::KeepReserved)) return false;
-  ClampCabinetRecord(Session_.CurrentCabinet);
+  // Read apart first: a slot that cannot be read leaves the editor as it was.
+  TCabinetRecord loaded = Session_.Cabinet();
+  if (!CopySlotToCabinet(*Project_, ProjectSlot(), loaded, TSlotCopy::KeepReserved)) return false;
+  ClampCabinetRecord(loaded);
+  Session_.TakeLoadedCabinet(loaded);
   return true;
 }
 
 void TProjectSession::TakeEditedSlot(int slot) {
   Session_.SetOrigin(slot >= 0 ? TCabinetOrigin::ProjectSlot(SaveJob.FileName, slot) : TCabinetOrigin::Nowhere());
-  EditorBase_ = Session_.CurrentCabinet;
+  EditorBase_ = Session_.Cabinet();
 }
 
 bool TProjectSession::StoreProjectSlot() {
@@ -211,7 +214,7 @@ bool TProjectSession::StoreProjectSlot() {
   if (edited < 0 || edited >= Project_->Count()) return false;
   auto slot = std::make_unique<TCabinetRecord>();
   if (!CopySlotToCabinet(*Project_, edited, *slot, TSlotCopy::All)) return false;
-  TakeEditorChanges(EditorBase_, Session_.CurrentCabinet, *slot);
+  TakeEditorChanges(EditorBase_, Session_.Cabinet(), *slot);
   return CopyCabinetToSlot(*slot, *Project_, edited, TSlotCopy::KeepReserved);
 }
 
@@ -411,7 +414,7 @@ void TProjectSession::SetLibraryControls(bool enabled) {
 }
 
 void TProjectSession::ShowLoadedSlot() {
-  TCabinetRecord& c = Session_.CurrentCabinet;
+  const TCabinetRecord& c = Session_.Cabinet();
   StopPresetsOn(Session_);
   // The undo steps recorded belong to the cabinet that was there: one of
   // them undone here would write that cabinet's layout into this one.
@@ -931,7 +934,7 @@ bool TProjectSession::SaveProject(bool withCabinet) {
   if (storing) {
     // The slot holds the editor's cabinet as it now stands: a later save
     // writes only what changes from here.
-    EditorBase_ = Session_.CurrentCabinet;
+    EditorBase_ = Session_.Cabinet();
     Session_.MarkSaved();
     // Saved, the edit is the project's: nothing is kept apart from it.
     Session_.ForgetKeptEdit();
@@ -969,7 +972,7 @@ void TProjectSession::CabinetLoadClockTimer() {
   if (index < 0 || index >= Project_->Count()) return;
   Session_.ClearLayout();
   LoadProjectSlot();
-  TCabinetRecord& c = Session_.CurrentCabinet;
+  const TCabinetRecord& c = Session_.Cabinet();
   Session_.SaveCabinet.FileName = c.FileName.Get();
   TakeEditedSlot(ProjectSlot());
   Wood_.CurrentWood = c.WoodName.Get();
@@ -1309,8 +1312,7 @@ bool TProjectSession::MayEndWithShop() {
 
 void TProjectSession::SetLibraryCabinetNote(const std::string& note) {
   auto [first, second] = NoteHalves(note);
-  Session_.CurrentCabinet.mat[48].Set(first);
-  Session_.CurrentCabinet.mat[49].Set(second);
+  Session_.SetNote(first, second);
   // The note goes into the library file the cabinet came from, and into no
   // other: a cabinet of none (a closed project's copy, a template, a
   // preset) is saved with it only through Save As, which asks for the file.
@@ -1340,11 +1342,11 @@ void TProjectSession::AddNoteCabinetExecute() {
     return;
   }
   // Reading the note writes nothing: only a changed text is saved.
-  const std::string note = Session_.CurrentCabinet.Note();
+  const std::string note = Session_.Cabinet().Note();
   const std::string typed = Services.NoteEditor ? Services.NoteEditor(note) : note;
   if (typed == note) return;
   SetLibraryCabinetNote(typed);
-  SayCharactersNotKept(typed, Session_.CurrentCabinet.Note());
+  SayCharactersNotKept(typed, Session_.Cabinet().Note());
 }
 
 void TProjectSession::RemoveNoteCabinetExecute() {
@@ -1353,7 +1355,7 @@ void TProjectSession::RemoveNoteCabinetExecute() {
     return;
   }
   // No note, nothing to remove: no file is written.
-  if (Session_.CurrentCabinet.Note().empty()) return;
+  if (Session_.Cabinet().Note().empty()) return;
   SetLibraryCabinetNote("");
 }
 

@@ -132,7 +132,7 @@ void TCabinetPage::PartsClickCheck(int item, bool checked, bool parts) {
 void TCabinetPage::ApplyEditResult(const TEditResult& result, bool numberPanels) {
   TCabinetSession& session = Host_.Session();
   TSessionControls& c = session.Controls;
-  const TCabinetRecord& cab = session.CurrentCabinet;
+  const TCabinetRecord& cab = session.Cabinet();
   // The lists always show the record: a refused click is put back, and an
   // undo shows the restored items.
   for (int i = 0; i < kPartsItemCount; ++i) c.PartsChecked[i] = cab.Parts[i] != 0;

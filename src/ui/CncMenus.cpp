@@ -185,8 +185,11 @@ void TCncMenus::CncValueExecute(const std::string& action) {
   for (const TValueCommand& v : kValueCommands)
     if (action == v.Action) c = &v;
   if (!c) return;
-  TCabinetRecord& cab = Host_.Session().CurrentCabinet;
-  double& value = c->Slot >= 0 ? cab.thk[c->Slot] : (c->Slot == -1 ? Host_.DXF1().BitDiameter : Host_.DXF1().Kerf);
+  TCabinetSession& session = Host_.Session();
+  // The bit and the kerf are the program's settings; every other value is
+  // the cabinet's, which only its session writes.
+  double* setting = c->Slot == -1 ? &Host_.DXF1().BitDiameter : c->Slot == -2 ? &Host_.DXF1().Kerf : nullptr;
+  const double value = setting ? *setting : session.Cabinet().thk[c->Slot];
   TFraction& fraction = Host_.Fraction1();
   const bool fractions = fraction.FractionOn;
   // Hole positions are entered in whole millimetres in the fraction mode.
@@ -203,22 +206,23 @@ void TCncMenus::CncValueExecute(const std::string& action) {
     Host_.XiDialog1().ShowErrorBox(refused);
     return;
   }
-  const double before = value;
-  value = entered;
   // The bit and the kerf live in the settings file, which every rebuild of
   // the sheet list reads again: a value the file could not take is not
   // taken, or that reading would put the older one back under a caption
   // that still showed the new.
-  if (c->Slot < 0) {
-    if (const std::string e = WriteCNCSettings(Host_.Session().DataFolder, Host_.DXF1()); !e.empty()) {
-      value = before;
+  if (!setting) {
+    session.SetMachiningValue(c->Slot, entered);
+  } else {
+    *setting = entered;
+    if (const std::string e = WriteCNCSettings(session.DataFolder, Host_.DXF1()); !e.empty()) {
+      *setting = value;
       Host_.XiDialog1().ShowErrorBox(e + (c->Slot == -1 ? " The router bit size" : " The kerf") + " was not changed.");
       return;
     }
   }
   for (QAction* a : Host_.Window().actions())
     if (a->objectName() == c->Action) a->setText(QString::fromStdString(c->Prefix + text));
-  Host_.Session().ShowOptionCaptions();
+  session.ShowOptionCaptions();
   Host_.SessionTimer("CalculateCabinetClock")->start();
 }
 
@@ -229,7 +233,7 @@ QAction* TCncMenus::Action(const char* name) const {
 }
 
 void TCncMenus::DadoRabbetOverCutExecute() {
-  double& overCut = Host_.Session().CurrentCabinet.thk[Machining::OverCut];
+  const double overCut = Host_.Session().Cabinet().thk[Machining::OverCut];
   std::optional<std::string> text;
   if (AskOverCut) {
     text = AskOverCut(FloatText(overCut));
@@ -252,15 +256,15 @@ void TCncMenus::DadoRabbetOverCutExecute() {
   }
   if (!text) return;
   const TOverCut r = OverCutFromText(*text, overCut);
-  overCut = r.Value;
+  Host_.Session().SetMachiningValue(Machining::OverCut, r.Value);
   Host_.Session().ShowOptionCaptions();
   if (!r.Message.empty()) Host_.XiDialog1().ShowErrorBox(r.Message);
   if (QAction* a = Action("DadoRabbetOverCut"))
-    a->setText(QString::fromStdString("Dado/Rabbet OverCut: " + FloatText(overCut)));
+    a->setText(QString::fromStdString("Dado/Rabbet OverCut: " + FloatText(r.Value)));
 }
 
 void TCncMenus::LineBoreEnableExecute() {
-  TCabinetRecord& cab = Host_.Session().CurrentCabinet;
+  const TCabinetRecord& cab = Host_.Session().Cabinet();
   QAction* a = Action("LineBoreEnable");
   if (!a) return;
   if (cab.Milling[MillingItem::ShelvesAdjustable] != 1) {
@@ -269,7 +273,7 @@ void TCncMenus::LineBoreEnableExecute() {
     Host_.XiDialog1().ShowOkBox("For this operation to work please select shelves adjustable in milling on the right.");
     return;
   }
-  cab.Milling[MillingSwitch::LineBoreEnable] = a->isChecked() ? 1 : 0;
+  Host_.Session().SetMillingMark(MillingSwitch::LineBoreEnable, a->isChecked());
   Host_.Session().ShowOptionCaptions();
   Host_.SessionTimer("CalculateCabinetClock")->start();
 }
@@ -279,13 +283,13 @@ void TCncMenus::LineBoreEnableExecute() {
 // mark would both show the wrong state and turn the next choice into no change.
 void TCncMenus::FiftyPercentDadoExecute() {
   if (QAction* a = Action("FiftyPercentDado"))
-    Host_.Session().CurrentCabinet.Milling[MillingSwitch::FiftyPercentDado] = a->isChecked() ? 1 : 0;
+    Host_.Session().SetMillingMark(MillingSwitch::FiftyPercentDado, a->isChecked());
   Host_.Session().ShowOptionCaptions();
 }
 
 void TCncMenus::SpaceBallsExecute() {
   if (QAction* a = Action("SpaceBalls"))
-    Host_.Session().CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = a->isChecked() ? 0 : 1;
+    Host_.Session().SetMillingMark(MillingSwitch::SpaceBallsOff, !a->isChecked());
   Host_.Session().ShowOptionCaptions();
 }
 

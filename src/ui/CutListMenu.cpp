@@ -157,14 +157,14 @@ TCutListCommands& TCutListMenu::Commands() {
     if (!model) {
       if (!SpareModel_) {
         SpareScene_ = std::make_unique<scene::TScene>();
-        SpareModel_ = std::make_unique<TCabinetModel>(SpareScene_->Root(), session.CurrentCabinet, session.State());
+        SpareModel_ = std::make_unique<TCabinetModel>(SpareScene_->Root(), session.EditorModelRecord(), session.State());
       }
       model = SpareModel_.get();
       model->Rebuild();
     }
     Model_ = model;
     Commands_ = std::make_unique<TCutListCommands>(Host_.Wood1(), Host_.Cut1(), Host_.Fraction1(),
-                                                   session.CurrentCabinet, model->Layout(), model->Scene());
+                                                   session.Cabinet(), model->Layout(), model->Scene());
     TCutListCommands& c = *Commands_;
     c.MaterialLists = &Host_.WoodForm();
     c.Places.InEditor = [this] { return Host_.Session().Origin(); };
@@ -173,6 +173,10 @@ TCutListCommands& TCutListMenu::Commands() {
     c.Report.Materials = &Book_;
     c.Report.Message = [this](const std::string& text) { Host_.XiDialog1().ShowOkBox(text); };
     c.RebuildModel = [this] { Host_.Control3DForm().RebuildCabinetModel(); };
+    c.SetMillingByte = [this](int byte, bool on) { Host_.Session().SetMillingMark(byte, on); };
+    c.SetGlassPanel = [this](const std::string& kind, double thickness) {
+      Host_.Session().SetGlassPanel(kind, thickness);
+    };
     c.ProgressPosition = [this](int position) {
       if (auto* bar = Host_.ProjectPage().ProgressBar()) bar->setValue(position);
     };

@@ -204,7 +204,7 @@ void TFurnishPage::FurnishItemChange() {
   auto* item = static_cast<QComboBox*>(PageControlOn(Host_, "ToolBarF", "FurnishItem"));
   if (!item || item->currentIndex() < 0) return;
   const bool sizePage = Host_.CabForm().Furnishing().FurnishItemChange(item->currentText().toStdString(),
-                                                          Host_.Session().CurrentCabinet.WoodName.Get());
+                                                          Host_.Session().Cabinet().WoodName.Get());
   if (sizePage) Host_.Materials().SidePages()->setCurrentWidget(Host_.Materials().SizePage());
   ShowFurnishControls();
   // The preview shows the kind just chosen.

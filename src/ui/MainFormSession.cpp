@@ -67,7 +67,7 @@ void TMainForm::CreateSession() {
     Own_.DXF1->Enable = true;
     Own_.DXF1->ClearOutput();
   };
-  // The cabinet model is built on Session().CurrentCabinet and
+  // The cabinet model is built on Session().Cabinet() and
   // Session().State() and attached to Control3DForm by the 3D view.
   s.RebuildCabinetModel = [this] {
     Own_.Control3DForm->RebuildCabinetModel();
@@ -75,7 +75,7 @@ void TMainForm::CreateSession() {
     if (const TCabinetModel* model = Own_.Control3DForm->Model()) {
       const auto& flags = model->Layout().SectionFlags;
       std::copy(std::begin(flags), std::end(flags), Own_.Session->State().SectionFlags.begin());
-      Own_.Session->State().Corner45FaceClosed = Corner45FaceHasNoOpening(Own_.Session->CurrentCabinet, model->Layout());
+      Own_.Session->State().Corner45FaceClosed = Corner45FaceHasNoOpening(Own_.Session->Cabinet(), model->Layout());
     }
     // The status bar shows the rebuilt cabinet's sizes at once, also after
     // commands that show no other control of the session; read after the

@@ -189,7 +189,7 @@ TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
   // The cabinet the room takes: with an edit kept out of the project, the
   // project's saved one, not the edit on screen.
   TProjectSession& projects = Host_.Projects();
-  const TCabinetRecord* cabinet = &Host_.Session().CurrentCabinet;
+  const TCabinetRecord* cabinet = &Host_.Session().Cabinet();
   auto saved = std::make_unique<TCabinetRecord>();
   if (projects.CabinetEditKeptOut() &&
       CopySlotToCabinet(projects.Project(), projects.EditedSlot(), *saved, TSlotCopy::All))

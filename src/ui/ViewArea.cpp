@@ -134,7 +134,7 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
 
   // The cabinet model on the session's current cabinet, under the view's
   // scene, and what the cabinet routines ask of the view.
-  CabinetModel_ = std::make_unique<TCabinetModel>(Host_.View3D().Scene.Root(), Host_.Session().CurrentCabinet,
+  CabinetModel_ = std::make_unique<TCabinetModel>(Host_.View3D().Scene.Root(), Host_.Session().EditorModelRecord(),
                                                   Host_.Session().State(), &Host_.View3D().RebuildServices,
                                                   Host_.View3D().View.CabinetCamera,
                                                   Host_.View3D().View.SmallCabCamera);
@@ -165,7 +165,7 @@ void TViewArea::ServeSession() {
   TSessionServices& s = Host_.Session().Services;
   Hook(s.LoadSceneTextures, this, [this] { StartView3D(); });
   Hook(s.ApplyWoodTextures, this,
-       [this] { ShowWoodTextures(Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood); });
+       [this] { ShowWoodTextures(Host_.Session().Cabinet(), Host_.WoodForm().CurrentWood); });
   // The view ignores the mouse until its next frame: that frame is asked
   // for here, or nothing would draw it (a job print waits on it too).
   Hook(s.SetViewBusy, this, [this] {
@@ -175,7 +175,7 @@ void TViewArea::ServeSession() {
   Hook(Host_.Session().Interior.CarcassTextures, this, [this] {
     if (!Host_.View3D().Cab.Cabinet) return;
     try {
-      ApplyCarcassTextures(Host_.View3D(), Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood);
+      ApplyCarcassTextures(Host_.View3D(), Host_.Session().Cabinet(), Host_.WoodForm().CurrentWood);
     } catch (const TImageError& error) {
       ShowImageError(error);
     }
@@ -223,7 +223,7 @@ void TViewArea::AttachCabinetModel(TCabinetModel* model) {
   if (model) {
     Host_.View3D().AttachCabinet(model->Scene());
     if (Host_.RoomPage()) AddRoomDimensionTargets(Host_.View3D().Dims, Host_.RoomScene());
-    Host_.View3D().Cabinet = &Host_.Session().CurrentCabinet;
+    Host_.View3D().Cabinet = &Host_.Session().Cabinet();
     Host_.View3D().Model = &model->State();
   }
   HookPointer(Host_.Control3DForm().ModelSlot(), this, model);
@@ -420,7 +420,7 @@ void TViewArea::SetUpRoomPages() {
     if (scene::TCamera* small = Host_.View3D().View.SmallCabCamera) small->SetTarget(c.Cabinet);
     // The preview shows its cabinet alone, not the room far behind it.
     if (GLSceneViewer2_) GLSceneViewer2_->SetSubject(c.Cabinet);
-    FrameSmallView(Host_.Session().CurrentCabinet.Milling[MillingItem::Corner45] == 1);
+    FrameSmallView(Host_.Session().Cabinet().Milling[MillingItem::Corner45] == 1);
     if (c.Arrows) c.Arrows->Visible = false;
     if (c.Section) c.Section->Visible = false;
     Host_.RoomScene().FurnishMonitor->Visible = false;

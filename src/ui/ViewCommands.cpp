@@ -123,7 +123,7 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
   action(views, "ExplodeM", "Explode", true, false, [this] { ExplodeMExecute(); });
   action(views, "OpenDrawer", "Open (On/Off)", true, false, [this] { OpenDrawerExecute(); });
   action(views, "InsideView", "Inside (On/Off)", true, false, [this] {
-    InsideViewExecute(Host_.View3D(), Controls_->Modes, Host_.Session().CurrentCabinet);
+    InsideViewExecute(Host_.View3D(), Controls_->Modes, Host_.Session().Cabinet());
     SyncViewControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -136,7 +136,7 @@ TViewCommands::TViewCommands(IPageHost& host) : Host_(host) {
     WireFrameModeExecute(Host_.View3D(), Controls_->Modes);
     Host_.CabForm().WireFrame = Host_.View3D().WireFrameMode;
     if (!Host_.View3D().WireFrameMode) {
-      Host_.MainView().ShowWoodTextures(Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood);
+      Host_.MainView().ShowWoodTextures(Host_.Session().Cabinet(), Host_.WoodForm().CurrentWood);
       if (TRoomPage* room = Host_.RoomPage()) room->DressRoomAgain(true);
     }
     Host_.Control3DForm().RebuildCabinetModel();
@@ -384,11 +384,11 @@ void TViewCommands::ShopDrawingClockTimer() {
   Host_.GLSceneViewer1()->SetBackground(v.ShopDrawing ? QColor(Qt::white) : Host_.MainView().ScreenColor);
   try {
     ApplyShopDrawing(v, Controls_->Modes, v.Dims, Host_.Desktop().ArrowTexture.Get(),
-                     Host_.Session().CurrentCabinet.Milling[MillingItem::Corner45] == 1);
+                     Host_.Session().Cabinet().Milling[MillingItem::Corner45] == 1);
     // The face frame has just taken the white fill back: the wood goes on
     // over it, and the labels take the colour chosen for the screen.
     if (!v.ShopDrawing) {
-      ApplyWoodTextures(v, Host_.Session().CurrentCabinet, Host_.WoodForm().CurrentWood);
+      ApplyWoodTextures(v, Host_.Session().Cabinet(), Host_.WoodForm().CurrentWood);
       SetLabelColour(v, v.Dims, LabelsWhite());
     }
   } catch (const TImageError& error) {

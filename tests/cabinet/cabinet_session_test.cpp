@@ -17,6 +17,8 @@
 #include "support/UnfinishedMaterialAdd.h"
 #include "support/Unprivileged.h"
 #include "skin/SkinScheme.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -108,7 +110,7 @@ TEST_F(SessionTest, StartUpLoadsTheTemplateSavesUntitledAndWritesTheIndexes) {
   const fs::path untitled = Data / "Cabinets" / "Untitled.k3D";
   ASSERT_TRUE(fs::exists(untitled));
   TCabinetRecord saved = ReadCabinet(untitled);
-  EXPECT_EQ(std::memcmp(&saved, &Session.CurrentCabinet, sizeof saved), 0);
+  EXPECT_EQ(std::memcmp(&saved, &Session.Cabinet(), sizeof saved), 0);
   EXPECT_EQ(saved.FileName.Get(), "Untitled.k3D");
   EXPECT_EQ(saved.WoodName.Get(), "Oak");
   EXPECT_EQ(saved.Parts[kFaceFrameCabinetByte], 1);
@@ -355,7 +357,7 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
   Rebuilds = 0;
   AnswerWhole(30);
   EditDimension("Cabinet Width");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 30.0);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 30.0);
   EXPECT_EQ(Rebuilds, 1);
   EXPECT_EQ(Input.Captions.size(), 1u);
   EXPECT_EQ(Session.Controls.StatusBar1[0], "30 ");
@@ -368,11 +370,11 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
     double depth, drawer, expected;
   } cases[] = {{24, 22, 22}, {24, 22.01, 21}, {20, 21, 17}};
   for (const Case& c : cases) {
-    Session.CurrentCabinet.dims[Dim::DrawerDepth] = c.drawer;
+    PersonsEdit(Session).dims[Dim::DrawerDepth] = c.drawer;
     AnswerText(std::to_string(static_cast<int>(c.depth)));
     Fraction1.DecimalOn = false;
     EditDimension("Cabinet Depth");
-    EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::DrawerDepth], c.expected) << c.depth << " / " << c.drawer;
+    EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::DrawerDepth], c.expected) << c.depth << " / " << c.drawer;
   }
 
   // Where the rules or the rebuild store another length than the one typed,
@@ -380,16 +382,16 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
   // and a frameless cabinet's stile, which its rebuild ties to the side.
   AnswerWhole(23);
   EditDimension("Drawer Depth");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::DrawerDepth], 17.0);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::DrawerDepth], 17.0);
   EXPECT_EQ(Session.Controls.StatusSettings1, "17 ");
   Session.Services.RebuildCabinetModel = [this] {
     ++Rebuilds;
-    Session.CurrentCabinet.dims[Dim::StileFaceLeftWidth] = Session.CurrentCabinet.thk[Category::CabinetSideLeft];
+    PersonsEdit(Session).dims[Dim::StileFaceLeftWidth] = PersonsEdit(Session).thk[Category::CabinetSideLeft];
   };
-  Session.CurrentCabinet.thk[Category::CabinetSideLeft] = 0.75;
+  PersonsEdit(Session).thk[Category::CabinetSideLeft] = 0.75;
   AnswerWhole(2);
   EditDimension("Stile Face Left Width");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::StileFaceLeftWidth], 0.75);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::StileFaceLeftWidth], 0.75);
   EXPECT_EQ(Session.Controls.StatusSettings1, "3/4");
   Session.Services.RebuildCabinetModel = [this] { ++Rebuilds; };
 
@@ -409,15 +411,15 @@ TEST_F(SessionTest, DimensionEditStoresTheAnswerAppliesTheRulesAndRebuildsOnce) 
   EXPECT_EQ(Rebuilds, 0);
   AnswerWhole(36);
   Session.DimsSortKeyDown(TDimsKey::Enter);
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetHeight], 36.0);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::CabinetHeight], 36.0);
   EXPECT_EQ(Rebuilds, 1);
 }
 
 TEST_F(SessionTest, Corner45RulesOnDepthAndPartitionOpenings) {
   ASSERT_TRUE(Start());
-  Session.CurrentCabinet.Milling[MillingItem::Corner45] = 1;
-  Session.CurrentCabinet.dims[Dim::OpeningPartitionA] = 12;
-  Session.CurrentCabinet.dims[Dim::OpeningPartitionB] = 5;
+  PersonsEdit(Session).Milling[MillingItem::Corner45] = 1;
+  PersonsEdit(Session).dims[Dim::OpeningPartitionA] = 12;
+  PersonsEdit(Session).dims[Dim::OpeningPartitionB] = 5;
 
   Boxes.Answers.push_back(TBoxButton::Ok);
   AnswerText("0");
@@ -428,11 +430,11 @@ TEST_F(SessionTest, Corner45RulesOnDepthAndPartitionOpenings) {
     in.PressEnter();
   };
   EditDimension("Cabinet Depth");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetDepth], 1.0);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::CabinetDepth], 1.0);
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_EQ(BoxTexts()[0], "The depth cannot be set to less then one with a 45 corner cabinet.");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::OpeningPartitionB], 12);
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::OpeningPartitionC], 12);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::OpeningPartitionB], 12);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::OpeningPartitionC], 12);
 
   // Opening Partition B is only shown, with the message.
   Boxes.Answers.push_back(TBoxButton::Ok);
@@ -451,7 +453,7 @@ TEST_F(SessionTest, AnUnreadableAnswerLeavesTheDimension) {
   Fraction1.DecimalOn = true;
   AnswerText("abc");
   EditDimension("Cabinet Width");
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 24.0);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 24.0);
   EXPECT_EQ(Rebuilds, 0);
 }
 
@@ -472,7 +474,7 @@ TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
   EXPECT_TRUE(fs::exists(other / "Cabinets.inf"));
   ASSERT_EQ(Session.Controls.LibraryListing.size(), 1u);
   const TCabinetRecord saved = ReadCabinet(other / "Base33.k3D");
-  EXPECT_EQ(std::memcmp(&saved, &Session.CurrentCabinet, sizeof saved), 0);
+  EXPECT_EQ(std::memcmp(&saved, &Session.Cabinet(), sizeof saved), 0);
   EXPECT_EQ(fs::file_size(other / "Base33.k3D"), 3168u);
 
   // A copy made outside the program still holds the original's name; it
@@ -487,9 +489,9 @@ TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {
   EXPECT_EQ(Session.Controls.Caption, BusyCaption());
   Session.OpenCabinetClockTimer();
   EXPECT_EQ(Session.CabinetName, "Copy.k3D");
-  EXPECT_EQ(Session.CurrentCabinet.FileName.Get(), "Copy.k3D");
+  EXPECT_EQ(Session.Cabinet().FileName.Get(), "Copy.k3D");
   withReserved.FileName.Set("Copy.k3D");
-  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &withReserved, sizeof withReserved), 0);
+  EXPECT_EQ(std::memcmp(&Session.Cabinet(), &withReserved, sizeof withReserved), 0);
   EXPECT_EQ(Session.CabinetSaved, 1);
   EXPECT_EQ(Session.Controls.LibraryListing[Session.Controls.LibraryIndex].FileName, "Copy.k3D");
 
@@ -533,7 +535,7 @@ TEST_F(SessionTest, TheLibraryNamesTheCabinetInTheEditorOrNothing) {
     return i < 0 ? std::string() : Session.Controls.LibraryListing.at(std::size_t(i)).FileName;
   };
   EXPECT_EQ(named(), "Untitled.k3D");
-  TCabinetRecord vanity = Session.CurrentCabinet;
+  TCabinetRecord vanity = Session.Cabinet();
   vanity.FileName.Set("Vanity30.k3D");
   ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Vanity30.k3D", vanity));
   const fs::path other = Root / "Other";
@@ -572,7 +574,7 @@ TEST_F(SessionTest, QuickSaveNeverTakesAnotherCabinetsName) {
   // A cabinet whose stored name is in no library entry: the list names
   // nothing, and the first entry must not be overwritten.
   const fs::path lib = Data / "Cabinets";
-  TCabinetRecord first = Session.CurrentCabinet;
+  TCabinetRecord first = Session.Cabinet();
   first.FileName.Set("Aaa.k3D");
   ASSERT_TRUE(WriteCabinetFile(lib / "Aaa.k3D", first));
   Session.CabinetName = "Zzz.k3D";
@@ -648,7 +650,7 @@ TEST_F(SessionTest, ACabinetItsReaderWouldRefuseIsNotSaved) {
   Session.SaveFileExecute();
   const auto before = ReadWholeFile(lib / "Base30.k3D");
   ASSERT_TRUE(before);
-  Session.CurrentCabinet.dims[Dim::CabinetHeight] = -30;
+  PersonsEdit(Session).dims[Dim::CabinetHeight] = -30;
   Boxes.Answers = {TBoxButton::Ok};
   Session.QuickSaveClick();
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The cabinet \"Base30.k3D\" was not saved: its dimension \"Cabinet "
@@ -660,17 +662,17 @@ TEST_F(SessionTest, ACabinetItsReaderWouldRefuseIsNotSaved) {
 TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {
   ASSERT_TRUE(Start());
   const auto edits = std::vector<std::pair<const char*, std::function<void(TCabinetSession&, TWoodForm&)>>>{
-      {"dimension", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.dims[Dim::ToekickHeight] = 5; }},
+      {"dimension", [](TCabinetSession& s, TWoodForm&) { PersonsEdit(s).dims[Dim::ToekickHeight] = 5; }},
       {"option", [](TCabinetSession& s, TWoodForm&) {
          s.Controls.MillingChecked[14] = !s.Controls.MillingChecked[14];
          s.StoreMillingChecks();
        }},
-      {"material", [](TCabinetSession& s, TWoodForm&) { s.CurrentCabinet.mat[Category::CabinetSideRight].Set("Maple-3/4"); }},
+      {"material", [](TCabinetSession& s, TWoodForm&) { PersonsEdit(s).mat[Category::CabinetSideRight].Set("Maple-3/4"); }},
       {"wood", [](TCabinetSession&, TWoodForm& w) { w.CurrentWood = "Maple"; }},
   };
   for (const auto& [what, edit] : edits) {
     SCOPED_TRACE(what);
-    const TCabinetRecord before = Session.CurrentCabinet;
+    const TCabinetRecord before = Session.Cabinet();
     const std::string wood = Wood.CurrentWood;
     edit(Session, Wood);
     Session.RebuildCabinetModel();
@@ -683,7 +685,7 @@ TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {
     EXPECT_EQ(Session.CabinetSaved, 1);
     EXPECT_TRUE(fs::exists(Data / "Cabinets" / "Edited.k3D"));
     fs::remove(Data / "Cabinets" / "Edited.k3D");
-    Session.CurrentCabinet = before;
+    PersonsEdit(Session) = before;
     Wood.CurrentWood = wood;
     Session.MarkSaved();
   }
@@ -699,7 +701,7 @@ TEST_F(SessionTest, EveryChangeMarksTheCabinetUnsavedAndOpeningAsksFirst) {
 // then cancelled leaves the edited cabinet as it was, still unsaved.
 TEST_F(SessionTest, NoDropsTheEditOnlyWhenAnotherCabinetComesIn) {
   ASSERT_TRUE(Start());
-  TCabinetRecord lib = Session.CurrentCabinet;
+  TCabinetRecord lib = Session.Cabinet();
   lib.dims[Dim::CabinetWidth] = 24;
   lib.FileName.Set("Lib.k3D");
   ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Lib.k3D", lib));
@@ -713,10 +715,10 @@ TEST_F(SessionTest, NoDropsTheEditOnlyWhenAnotherCabinetComesIn) {
   Session.OpenCabinetClockTimer();
   ASSERT_EQ(Session.CabinetName, "Lib.k3D");
 
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 30;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 30;
   Session.Interior.Run(TInteriorCommand::AddDoor);
   Session.RebuildCabinetModel();
-  const TCabinetRecord edited = Session.CurrentCabinet;
+  const TCabinetRecord edited = Session.Cabinet();
   ASSERT_EQ(Session.CabinetSaved, 0);
 
   // No, then the Open dialog cancelled.
@@ -725,7 +727,7 @@ TEST_F(SessionTest, NoDropsTheEditOnlyWhenAnotherCabinetComesIn) {
   EXPECT_EQ(Session.OpenFileExecute(), TDeferred::None);
   EXPECT_TRUE(Boxes.Answers.empty());
   EXPECT_EQ(BoxTexts().back(), kNotSavedQuestion);
-  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &edited, sizeof edited), 0) << "the cancelled open dropped the edit";
+  EXPECT_EQ(std::memcmp(&Session.Cabinet(), &edited, sizeof edited), 0) << "the cancelled open dropped the edit";
   EXPECT_EQ(Session.Controls.StatusBar1[0], Session.LengthText(30));
   EXPECT_EQ(Session.CabinetName, "Lib.k3D");
   EXPECT_EQ(Session.CabinetSaved, 0);
@@ -739,7 +741,7 @@ TEST_F(SessionTest, NoDropsTheEditOnlyWhenAnotherCabinetComesIn) {
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{kNotSavedQuestion});
   Session.OpenCabinetClockTimer();
   EXPECT_EQ(Session.CabinetName, "Other.k3D");
-  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 18);
+  EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 18);
   EXPECT_EQ(Session.CabinetSaved, 1);
   EXPECT_TRUE(ReadWholeFile(Data / "Cabinets" / "Lib.k3D") == libFile);
 }
@@ -758,7 +760,7 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndLeavesTheCabinetUnsaved) {
   ASSERT_FALSE(Boxes.Shown.empty());
   EXPECT_NE(Boxes.Shown.back().Message.find("was not saved"), std::string::npos);
   EXPECT_EQ(Session.CabinetName, "Untitled.k3D");
-  EXPECT_EQ(Session.CurrentCabinet.FileName.Get(), "Untitled.k3D");
+  EXPECT_EQ(Session.Cabinet().FileName.Get(), "Untitled.k3D");
   EXPECT_EQ(Session.LibraryFolder, Data / "Cabinets");
   EXPECT_EQ(Session.Controls.LibraryHint, "Folder: Cabinets");
   Session.UpdateSavedState();
@@ -769,7 +771,7 @@ TEST_F(SessionTest, AWoodNameFromAFileNeverLeavesTheWoodFolder) {
   ASSERT_TRUE(Start());
   for (const char* wood : {"../../Escaped", "..\\Escaped", "sub/Escaped", ".."}) {
     SCOPED_TRACE(wood);
-    TCabinetRecord r = Session.CurrentCabinet;
+    TCabinetRecord r = Session.Cabinet();
     r.WoodName.Set(wood);
     r.FileName.Set("Bad.k3D");
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Bad.k3D", r));
@@ -787,7 +789,7 @@ TEST_F(SessionTest, AWoodNameFromAFileNeverLeavesTheWoodFolder) {
 
 TEST_F(SessionTest, OpeningADeletedOrDamagedFileKeepsTheCabinet) {
   ASSERT_TRUE(Start());
-  const TCabinetRecord before = Session.CurrentCabinet;
+  const TCabinetRecord before = Session.Cabinet();
   Session.OpenCabinet.FileName = "Gone.k3D";
   Session.OpenCabinet.FilePath = Data / "Cabinets" / "Gone.k3D";
   Boxes.Answers.push_back(TBoxButton::Ok);
@@ -799,7 +801,7 @@ TEST_F(SessionTest, OpeningADeletedOrDamagedFileKeepsTheCabinet) {
   Session.OpenCabinet.FilePath = Data / "Cabinets" / "Short.k3D";
   Boxes.Answers.push_back(TBoxButton::Ok);
   EXPECT_FALSE(Session.OpenCabinetFile());
-  EXPECT_EQ(std::memcmp(&before, &Session.CurrentCabinet, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&before, &Session.Cabinet(), sizeof before), 0);
   EXPECT_EQ(Session.CabinetName, "Untitled.k3D");
 
   // The damaged file is listed without note and size.
@@ -832,7 +834,7 @@ TEST_F(SessionTest, TemplatesLoadAsFaceFrameOrFramelessAndSaveUntitled) {
     Rebuilds = 0;
     Session.LoadTemplateExecute(frameless);
     EXPECT_EQ(Rebuilds, 1);
-    EXPECT_EQ(Session.CurrentCabinet.Parts[kFaceFrameCabinetByte], frameless ? 0 : 1);
+    EXPECT_EQ(Session.Cabinet().Parts[kFaceFrameCabinetByte], frameless ? 0 : 1);
     EXPECT_EQ(Session.State().FaceFrameFlag, frameless ? 0 : 1);
     EXPECT_EQ(ReadCabinet(Data / "Cabinets" / "Untitled.k3D").Parts[kFaceFrameCabinetByte], frameless ? 0 : 1);
     EXPECT_EQ(Session.Controls.DimsSortText, "Cabinet Width");
@@ -842,7 +844,7 @@ TEST_F(SessionTest, TemplatesLoadAsFaceFrameOrFramelessAndSaveUntitled) {
 
 TEST_F(SessionTest, LibraryPickLoadsTheEntryAndAsksWhenUnsaved) {
   ASSERT_TRUE(Start());
-  TCabinetRecord wide = Session.CurrentCabinet;
+  TCabinetRecord wide = Session.Cabinet();
   wide.dims[Dim::CabinetWidth] = 40;
   wide.SetNote("");
   wide.FileName.Set("Wide.k3D");
@@ -853,12 +855,12 @@ TEST_F(SessionTest, LibraryPickLoadsTheEntryAndAsksWhenUnsaved) {
 
   EXPECT_EQ(Session.LibraryListingChange(1), TDeferred::Armed);
   Session.LibraryLoadClockTimer();
-  EXPECT_DOUBLE_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 40.0);
+  EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 40.0);
   EXPECT_EQ(Session.CabinetName, "Wide.k3D");
   EXPECT_EQ(Session.Controls.StatusBar3Panel1, "Wide.k3D");
   EXPECT_EQ(Session.CabinetSaved, 1);
 
-  Session.CurrentCabinet.dims[Dim::CabinetHeight] = 30;
+  PersonsEdit(Session).dims[Dim::CabinetHeight] = 30;
   Boxes.Answers.push_back(TBoxButton::No);
   EXPECT_EQ(Session.LibraryListingChange(0), TDeferred::Armed);
   EXPECT_EQ(BoxTexts().back(), kNotSavedQuestion);
@@ -903,9 +905,9 @@ TEST_F(SessionTest, FixedOpeningsKeepOneSectionFree) {
   Boxes.Answers.push_back(TBoxButton::Ok);
   Session.FixSectionOpening();
   EXPECT_EQ(BoxTexts().back(), "Need at least two sections for this command to work.");
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::WidthFixed], 0);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::WidthFixed], 0);
 
-  Session.CurrentCabinet.SectionCount = 2;
+  PersonsEdit(Session).SectionCount = 2;
   Session.State().SectionCount = 2;
   Session.FixSectionOpening();
   EXPECT_EQ(Rebuilds, 1);
@@ -915,20 +917,20 @@ TEST_F(SessionTest, FixedOpeningsKeepOneSectionFree) {
   EXPECT_EQ(BoxTexts().back(),
             "Mullion spacing only allowed in one of two section openings, the other opening takes up the "
             "remaining space.");
-  EXPECT_EQ(Session.CurrentCabinet.Block(1)[SectionByte::WidthFixed], 0);
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::WidthFixed], 1);
+  EXPECT_EQ(Session.Cabinet().Block(1)[SectionByte::WidthFixed], 0);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::WidthFixed], 1);
 
   // Partition drawers: a missing drawer is an error, two of two is refused.
   Session.State().SelectedSection = 1;
   Boxes.Answers.push_back(TBoxButton::Ok);
   Session.FixPartitionDrawerWidth(1);
   EXPECT_EQ(BoxTexts().back(), "Drawer selected does not exist yet!");
-  Session.CurrentCabinet.Block(0)[SectionByte::UpperDrawers] = 2;
+  PersonsEdit(Session).Block(0)[SectionByte::UpperDrawers] = 2;
   Session.FixPartitionDrawerWidth(1);
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::UpperDrawer1Fixed], 1);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::UpperDrawer1Fixed], 1);
   Boxes.Answers.push_back(TBoxButton::Ok);
   Session.FixPartitionDrawerWidth(2);
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::UpperDrawer1Fixed + 1], 0);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::UpperDrawer1Fixed + 1], 0);
   EXPECT_EQ(BoxTexts().back(),
             "Drawer mullion spacing only allowed in one of two drawer openings, the other opening takes up the "
             "remaining space.");
@@ -944,21 +946,21 @@ TEST_F(SessionTest, PickedPartsShowTheirMaterialAndChecksGoBackToTheRecord) {
   EXPECT_EQ(c.MillingPartsSetPage, 2);
 
   // Item i of each list is byte i; bytes past the lists stay.
-  Session.CurrentCabinet.Parts[75] = 1;
-  Session.CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff] = 1;
+  PersonsEdit(Session).Parts[75] = 1;
+  PersonsEdit(Session).Milling[MillingSwitch::SpaceBallsOff] = 1;
   Session.Controls.PartsChecked.fill(true);
   Session.Controls.MillingChecked.fill(false);
   Session.StorePartsChecks();
   Session.StoreMillingChecks();
-  EXPECT_EQ(Session.CurrentCabinet.Parts[PartsItem::Toekick], 1);
-  EXPECT_EQ(Session.CurrentCabinet.Parts[75], 1);
-  EXPECT_EQ(Session.CurrentCabinet.Milling[MillingItem::VerticalDoorMidRailStile], 0);
-  EXPECT_EQ(Session.CurrentCabinet.Milling[MillingSwitch::SpaceBallsOff], 1);
+  EXPECT_EQ(Session.Cabinet().Parts[PartsItem::Toekick], 1);
+  EXPECT_EQ(Session.Cabinet().Parts[75], 1);
+  EXPECT_EQ(Session.Cabinet().Milling[MillingItem::VerticalDoorMidRailStile], 0);
+  EXPECT_EQ(Session.Cabinet().Milling[MillingSwitch::SpaceBallsOff], 1);
 }
 
 TEST_F(SessionTest, LoadedCabinetShowsItsOptionsAndCaptions) {
   ASSERT_TRUE(Start());
-  TCabinetRecord r = Session.CurrentCabinet;
+  TCabinetRecord r = Session.Cabinet();
   r.Milling[MillingItem::Corner45] = 1;
   r.Milling[MillingSwitch::OneNailer] = 1;
   r.Milling[MillingSwitch::SpaceBallsOff] = 1;
@@ -1106,7 +1108,7 @@ TEST_F(SessionTest, FoldersWhereFilesBelongAreReportedAndTheStartCarriesOn) {
 
 TEST_F(SessionTest, IndexLinesHoldNoLineBreaks) {
   ASSERT_TRUE(Start());
-  TCabinetRecord noted = Session.CurrentCabinet;
+  TCabinetRecord noted = Session.Cabinet();
   noted.SetNote("Sink base\r\nleft\rhand\nside");
   ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Noted.k3D", noted));
   Session.RefreshLibraryList();

@@ -110,7 +110,7 @@ struct TProjectState {
   bool operator==(const TProjectState&) const = default;
 };
 TProjectState StateOf(TProjectWorld& w) {
-  return {ProjectBytes(w.Projects.Project()), std::string(View(w.Session.CurrentCabinet)), w.Projects.SaveJob.FileName};
+  return {ProjectBytes(w.Projects.Project()), std::string(View(w.Session.Cabinet())), w.Projects.SaveJob.FileName};
 }
 
 void RunProject(std::string_view bytes) {

@@ -32,7 +32,7 @@ class TWorld : public test::TSessionRig {
     Dialog.SetPresenter(&Boxes);
     Wood.Services.ShowError = [this](const std::string& t) { Dialog.ShowErrorBox(t); };
     Wood.Services.ShowInformation = [this](const std::string& t) { Dialog.ShowOkBox(t); };
-    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session.CurrentCabinet, Session.State());
+    Model = std::make_unique<TCabinetModel>(Scene.Root(), Session.EditorModelRecord(), Session.State());
     Session.Services.RebuildCabinetModel = [this] { Model->Rebuild(); };
     Session.StandardMessages = &Boxes;
     Session.FormCreate(Data);
@@ -59,7 +59,7 @@ void RunCabinet(std::string_view bytes) {
   TCabinetSession& s = w.Session;
   const fs::path file = w.Data / "Cabinets" / "Fuzz.k3D";
   FuzzCheck(bool(WriteFileAtomic(file, bytes)), "cannot write the case");
-  const TCabinetRecord before = s.CurrentCabinet;
+  const TCabinetRecord before = s.Cabinet();
   s.OpenCabinet.FileName = file.filename().string();
   s.OpenCabinet.FilePath = file;
   s.OpenCabinet.Directory = file.parent_path();
@@ -70,20 +70,20 @@ void RunCabinet(std::string_view bytes) {
   auto index = ReadTextList(file.parent_path() / "Cabinets.inf");
   FuzzCheck(index && index->size() == 2 * s.LibraryFiles().size(), "Cabinets.inf is not two lines a cabinet");
   if (!opened) {
-    FuzzCheck(std::memcmp(&s.CurrentCabinet, &before, sizeof before) == 0,
+    FuzzCheck(std::memcmp(&s.Cabinet(), &before, sizeof before) == 0,
               "a refused cabinet file changed the working cabinet");
     FuzzCheck(Bytes(file) == bytes, "a refused cabinet file was changed on disk");
     return;
   }
   FuzzCheck(bytes.size() == sizeof(TCabinetRecord), "a file of the wrong size was opened");
-  FuzzCheck(FirstDamagedLength(s.CurrentCabinet) < 0, "a length that is no number was opened");
+  FuzzCheck(FirstDamagedLength(s.Cabinet()) < 0, "a length that is no number was opened");
   s.ShowStatusTexts();
   s.RebuildCabinetModel();
   FuzzCheck(s.SaveToLibraryFile(), "an opened cabinet was not saved");
   TCabinetRecord back{};
   FuzzCheck(bool(ReadCabinetFile(file, back)), "a saved cabinet cannot be read back");
-  FuzzCheck(Bytes(file) == View(s.CurrentCabinet), "the saved cabinet is not the working cabinet");
-  FuzzCheck(std::memcmp(&back, &s.CurrentCabinet, sizeof back) == 0, "the saved cabinet reads back different");
+  FuzzCheck(Bytes(file) == View(s.Cabinet()), "the saved cabinet is not the working cabinet");
+  FuzzCheck(std::memcmp(&back, &s.Cabinet(), sizeof back) == 0, "the saved cabinet reads back different");
 }
 
 TFuzzLayout CabinetLayout() {

@@ -25,6 +25,8 @@
 #include "platform/NumberText.h"
 #include "platform/scene/Scene.h"
 #include "support/DataCopy.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -74,7 +76,7 @@ struct PresetRig {
   TWoodForm Wood;
   TCabinetSession Session{Fraction, Dialog, Desktop, Units, Wood};
   scene::TScene Scene;
-  TCabinetModel Model{Scene.Root(), Session.CurrentCabinet, Session.State()};
+  TCabinetModel Model{Scene.Root(), Session.EditorModelRecord(), Session.State()};
   RecordingWindow Window;
   TPresetBuilder Builder{Session, Dialog, Window};
 
@@ -120,7 +122,7 @@ std::string Hex(const std::uint8_t* p, std::size_t n) {
 
 std::string Describe(const PresetRig& rig, int preset) {
   const TPresetScript& script = PresetScripts()[preset];
-  const TCabinetRecord& r = rig.Session.CurrentCabinet;
+  const TCabinetRecord& r = rig.Session.Cabinet();
   std::string out = "preset " + std::to_string(preset) + " " + script.ActionName + " \"" + script.Caption + "\"\n";
   out += "steps " + std::to_string(rig.Builder.StepCount) + "\n";
   std::set<int> dims;
@@ -191,7 +193,7 @@ TEST(PresetBuilder, EachPresetBuildsTheCabinetItsCaptionNames) {
     EXPECT_EQ(rig.Builder.StepCount, PresetScripts()[preset].FinalCount);
     const std::vector<std::string> onlyTheEnd{"User Information. [Ok] " + std::string(kBuilderFinishedText)};
     EXPECT_EQ(rig.Boxes.Log, onlyTheEnd);
-    const TCabinetRecord& r = rig.Session.CurrentCabinet;
+    const TCabinetRecord& r = rig.Session.Cabinet();
     int drawers = 0, pulls = 0, doors = 0;
     for (int s = 0; s < r.SectionCount; ++s) {
       const std::uint8_t* b = r.Block(s);
@@ -246,11 +248,11 @@ TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
   EXPECT_EQ(rig.Boxes.Log[0],
             "Please Make A Selection. [Continue/Quit] Set cabinet size, at the dimensions. Cabinet is 48 x 36 x 24.");
   EXPECT_EQ(rig.Boxes.Log[2], "Please Make A Selection. [Continue/Quit] Press move partition up button.");
-  const std::uint8_t* a = rig.Session.CurrentCabinet.Block(0);
+  const std::uint8_t* a = rig.Session.Cabinet().Block(0);
   EXPECT_EQ(a[SectionByte::Partition], 1);
   EXPECT_EQ(a[SectionByte::PartitionUp], 1);
   EXPECT_EQ(a[SectionByte::UpperDrawers], 0);
-  EXPECT_DOUBLE_EQ(rig.Session.CurrentCabinet.dims[Dim::CabinetWidth], 48.0);
+  EXPECT_DOUBLE_EQ(rig.Session.Cabinet().dims[Dim::CabinetWidth], 48.0);
   // The builder's placing of its boxes and its button captions end with its
   // tick: the program's next box is centred, with its own captions.
   EXPECT_TRUE(rig.Dialog.DialogCenter);
@@ -264,7 +266,7 @@ TEST(PresetBuilder, QuitAtAQuestionLeavesThePartialCabinetAndNoClosingBox) {
   EXPECT_FALSE(rig.Session.State().AddPartitionDown);
   rig.RunToEnd();
   EXPECT_EQ(rig.Builder.StepCount, 9);
-  EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::Partition], 0);
+  EXPECT_EQ(rig.Session.Cabinet().Block(0)[SectionByte::Partition], 0);
   EXPECT_TRUE(rig.Dialog.DialogCenter);
 }
 
@@ -281,7 +283,7 @@ TEST(PresetBuilder, TicksInsideABoxRunNothing) {
   rig.Builder.Start(0);
   // Two doors already in the lower area: both of the script's door clicks
   // are refused with a box, shown in the middle of their steps.
-  rig.Session.CurrentCabinet.Block(0)[SectionByte::LowerDoors] = 2;
+  PersonsEdit(rig.Session).Block(0)[SectionByte::LowerDoors] = 2;
   rig.RunToEnd();
   EXPECT_GT(ticksInside, 0);
   EXPECT_EQ(rig.Builder.StepCount, 14);
@@ -291,7 +293,7 @@ TEST(PresetBuilder, TicksInsideABoxRunNothing) {
   const std::vector<std::string> want{refused, refused,
                                       "User Information. [Ok] I have finished building this cabinet for you."};
   EXPECT_EQ(rig.Boxes.Log, want);
-  EXPECT_EQ(rig.Session.CurrentCabinet.Block(0)[SectionByte::LowerDoors], 2);
+  EXPECT_EQ(rig.Session.Cabinet().Block(0)[SectionByte::LowerDoors], 2);
   EXPECT_FALSE(rig.Builder.BuilderTimerRuns());
 }
 
@@ -324,7 +326,7 @@ TEST(PresetBuilder, ACommandThatReplacesTheCabinetStopsTheRunFirst) {
     TScriptedFileDialogs files;
     files.Answers.push_back(std::nullopt);
     SetDefaultFileDialogPresenter(&files);
-    TCabinetRecord lib = rig.Session.CurrentCabinet;
+    TCabinetRecord lib = rig.Session.Cabinet();
     lib.dims[Dim::CabinetWidth] = 30;
     lib.FileName.Set("Lib.k3D");
     ASSERT_TRUE(WriteCabinetFile(rig.Session.LibraryFolder / "Lib.k3D", lib));

@@ -27,7 +27,7 @@ TEST(SessionModel, EditsAndTemplatesRebuildTheScene) {
   TWoodForm wood;
   TCabinetSession session(fraction, dialog, desktop, units, wood);
   scene::TScene scene;
-  TCabinetModel model(scene.Root(), session.CurrentCabinet, session.State());
+  TCabinetModel model(scene.Root(), session.EditorModelRecord(), session.State());
   session.Services.RebuildCabinetModel = [&] { model.Rebuild(); };
   session.StandardMessages = &boxes;
   session.FormCreate(copy.Data);
@@ -52,7 +52,7 @@ TEST(SessionModel, EditsAndTemplatesRebuildTheScene) {
   // the rebuild, and the template saved after that rebuild counts as saved.
   boxes.Answers.push_back(TBoxButton::Yes);
   session.LoadTemplateExecute(true);
-  const TCabinetRecord& cab = session.CurrentCabinet;
+  const TCabinetRecord& cab = session.Cabinet();
   EXPECT_EQ(session.State().FaceFrameFlag, 0);
   EXPECT_DOUBLE_EQ(cab.dims[Dim::StileFaceLeftWidth], cab.thk[Category::CabinetSideLeft]);
   EXPECT_DOUBLE_EQ(cab.dims[Dim::StileFaceRightWidth], cab.thk[Category::CabinetSideRight]);

@@ -42,7 +42,7 @@ class ProjectFixture : public ::testing::Test, public TProjectRig {
 
   // A library cabinet of the given width under `name`.
   void MakeCabinet(const std::string& name, double width) {
-    TCabinetRecord c = Session.CurrentCabinet;
+    TCabinetRecord c = Session.Cabinet();
     c.dims[Dim::CabinetWidth] = width;
     c.FileName.Set(name);
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, c));

@@ -235,7 +235,7 @@ TEST_F(CncOutputCases, CornerPartitionDividersAreListedAndCut) {
 // in a program just started.
 TEST_F(CncOutputCases, AHiddenKickFillerLeavesTheSideAsShown) {
   Click(false, 42, true);  // Toekick Sleeper Right (turns on Toekick Detached)
-  ASSERT_EQ(Session.CurrentCabinet.Milling[MillingItem::ToekickDetached], 1);
+  ASSERT_EQ(Session.Cabinet().Milling[MillingItem::ToekickDetached], 1);
   SetDimension("Toekick Height", 3);
   Click(false, 35, true);  // Scribe Left
   SetDimension("Toekick Height", 4.25);
@@ -257,7 +257,7 @@ TEST_F(CncOutputCases, AHiddenKickFillerLeavesTheSideAsShown) {
   Commands->RunSingleCabinet(TCutListKind::Full);
   const std::vector<std::string> edited = ListedRows();
   const fs::path file = Data / "Cabinets" / "Kick.k3D";
-  ASSERT_TRUE(WriteCabinetFile(file, Session.CurrentCabinet));
+  ASSERT_TRUE(WriteCabinetFile(file, Session.Cabinet()));
   EXPECT_EQ(test::TFreshProgram().RowsOf(file), edited);
 }
 
@@ -265,7 +265,7 @@ TEST_F(CncOutputCases, AHiddenKickFillerLeavesTheSideAsShown) {
 // thick as the stock they name, and so is the runner in the model.
 TEST_F(CncOutputCases, RunnersAreAsThickAsTheirStock) {
   SetPartThickness("Partitions/Dividers", 0, "1/2");
-  ASSERT_EQ(Session.CurrentCabinet.thk[Category::PartitionsDividers], 0.5);
+  ASSERT_EQ(Session.Cabinet().thk[Category::PartitionsDividers], 0.5);
   CornerCabinet(true);
   const TCabinetScene& s = Model->Scene();
   for (const scene::TCube* runner : {s.DwRunL, s.DwRunR, s.DwRunPL, s.DwRunPR}) EXPECT_EQ(runner->CubeDepth, 0.5f);
@@ -294,7 +294,7 @@ TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
   Session.OpenCabinet.FilePath = file;
   Session.OpenCabinet.Directory = file.parent_path();
   Session.OpenCabinetClockTimer();
-  ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetHeight], 18.25);
+  ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetHeight], 18.25);
   struct Mode {
     std::function<bool()> to;
     std::string length;

@@ -16,6 +16,8 @@
 #include "model/CabinetRebuild.h"
 #include "model/CabinetScene.h"
 #include "model/DoorBuilder.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -52,7 +54,7 @@ class CncOutputProperty : public CncRunFixture {
         TInteriorCommand::AddShelf,     TInteriorCommand::AddDoor};
     log << " |";
     for (int n = pick(2, 12); n > 0; --n) {
-      SelectSection(pick(1, std::max(1, static_cast<int>(Session.CurrentCabinet.SectionCount))));
+      SelectSection(pick(1, std::max(1, static_cast<int>(Session.Cabinet().SectionCount))));
       const int c = pick(0, static_cast<int>(std::size(kCommands)) - 1);
       Run(kCommands[c]);
       log << ' ' << Session.State().SelectedSection << ':' << c;
@@ -71,7 +73,7 @@ class CncOutputProperty : public CncRunFixture {
       const bool parts = chance(50);
       const int item = parts ? pick(0, kPartsItemCount - 1) : pick(0, kMillingItemCount - 1);
       if (!parts && item == 2) continue;  // corner 45 was chosen above
-      const bool on = (parts ? Session.CurrentCabinet.Parts[item] : Session.CurrentCabinet.Milling[item]) == 0;
+      const bool on = (parts ? Session.Cabinet().Parts[item] : Session.Cabinet().Milling[item]) == 0;
       Click(parts, item, on);
       log << ' ' << (parts ? 'P' : 'M') << item << (on ? '+' : '-');
     }
@@ -85,7 +87,7 @@ class CncOutputProperty : public CncRunFixture {
     Session.Interior.NumberPanelsChange(pick(0, 3));
     // "Line Bore Enable (Shelves Adjustable)": the action's check mark is the byte.
     if (chance(40)) {
-      Session.CurrentCabinet.Milling[MillingSwitch::LineBoreEnable] = 1;
+      PersonsEdit(Session).Milling[MillingSwitch::LineBoreEnable] = 1;
       Session.RebuildCabinetModel();
       log << " linebore";
     }
@@ -97,7 +99,7 @@ class CncOutputProperty : public CncRunFixture {
   // parts.
   bool OfUnmade(const TPartDescriptor& m) const {
     if (Wood1.Unmade.empty()) return false;
-    const TUnmadeParts unmade = UnmadeDoorsAndDrawers(Session.CurrentCabinet, Model->Layout(), Model->Scene());
+    const TUnmadeParts unmade = UnmadeDoorsAndDrawers(Session.Cabinet(), Model->Layout(), Model->Scene());
     if (m.OfDrawer >= 0) return unmade.Drawers[std::size_t(m.OfDrawer)];
     return m.OfDoor >= 0 && unmade.Doors[std::size_t(m.OfDoor)];
   }
@@ -139,7 +141,7 @@ class CncOutputProperty : public CncRunFixture {
     // and, below an attached toe kick, the sleepers standing in for the
     // sides. MergedSizeFaults checks those panels instead.
     std::set<std::string> notCut = {"NTKick", "LSleepA", "RSleepA"};
-    if (Session.CurrentCabinet.Milling[MillingItem::ToekickDetached] == 0) notCut.insert({"LSleep", "RSleep"});
+    if (Session.Cabinet().Milling[MillingItem::ToekickDetached] == 0) notCut.insert({"LSleep", "RSleep"});
     std::function<void(const scene::TNode&)> walk = [&](const scene::TNode& n) {
       if (!n.Visible) return;
       const bool panel = n.Kind() == scene::TNodeKind::Cube || n.Kind() == scene::TNodeKind::ExtrusionSolid;
@@ -173,7 +175,7 @@ class CncOutputProperty : public CncRunFixture {
   std::vector<std::string> MergedSizeFaults(const std::vector<test::TPartFile>& files) const {
     std::vector<std::string> faults;
     const TCabinetScene& s = Model->Scene();
-    const TCabinetRecord& r = Session.CurrentCabinet;
+    const TCabinetRecord& r = Session.Cabinet();
     auto file = [&](const std::string& code) -> const test::TPartFile* {
       for (const test::TPartFile& f : files)
         if (f.Name.rfind(code + "-", 0) == 0) return &f;
@@ -237,7 +239,7 @@ class CncOutputProperty : public CncRunFixture {
   std::vector<std::string> SizelessFaults(const std::vector<test::TPartFile>& files) const {
     std::vector<std::string> faults;
     const TCabinetScene& s = Model->Scene();
-    const TCabinetRecord& r = Session.CurrentCabinet;
+    const TCabinetRecord& r = Session.Cabinet();
     const std::string said = RunProblems();
     auto named = [&](const std::string& group) {
       std::string closed;
@@ -314,7 +316,7 @@ class CncOutputProperty : public CncRunFixture {
     if (Estimate() != dxfEstimate) faults.push_back("the estimate differs with DXF output off");
     if (fresh) {
       const fs::path file = Data / "Cabinets" / "Checked.k3D";
-      EXPECT_TRUE(WriteCabinetFile(file, Session.CurrentCabinet));
+      EXPECT_TRUE(WriteCabinetFile(file, Session.Cabinet()));
       const std::vector<std::string> opened = test::TFreshProgram().RowsOf(file);
       if (opened != rows) {
         std::string diff = "the rows differ from the saved file's opened fresh:";

@@ -53,7 +53,7 @@ TEST_F(PresetCut, EveryPresetCutsWholeWithEveryDrawerABox) {
     Answers.Shown.clear();
     Commands->RunSingleCabinet(TCutListKind::Full);
     for (const auto& box : Answers.Shown) ADD_FAILURE() << box.Message;
-    const TCabinetRecord& r = Session.CurrentCabinet;
+    const TCabinetRecord& r = Session.Cabinet();
     // Every slot whose box the Parts list keeps: "Drawer Box A1" (12) on,
     // four lower slots a section, then "Drawer Box PA1" (24) on, three
     // partition drawers a section. A false front keeps no box.

@@ -189,7 +189,7 @@ TEST_F(PrintedRows, TheProjectListByPartNameHoldsEveryRowOfTheCsv) {
   std::vector<TCabinetRecord> made;
   for (const Kind& kind : kinds) {
     kind.Make();
-    made.push_back(Session.CurrentCabinet);
+    made.push_back(Session.Cabinet());
     made.back().FileName.Set("Cab" + std::to_string(made.size()) + ".k3D");
   }
   struct Project {

@@ -11,6 +11,8 @@
 #include "ProjectFixture.h"
 #include "cabinet/PresetBuilder.h"
 #include "support/Unprivileged.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -77,7 +79,7 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
 
   OpenFromList("Job.kpJ");
   EXPECT_EQ(Projects.Project().Count(), 3);
-  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
+  EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 12);
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
   Projects.CloseProjectExecute();
 
@@ -89,8 +91,8 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
 
   // An edit of slot 2 goes back into slot 2 only.
   LoadCabinet(1);
-  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 18);
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 30;
+  EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 18);
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 30;
   Projects.QuickJobSaveClick();
   ExpectFile("Job.kpJ", three, {12, 30, 24});
 
@@ -99,7 +101,7 @@ TEST_F(ProjectCommands, AProjectThroughEveryFileCommand) {
   Boxes.Answers = {Yes};
   Projects.DeleteCabinetClick();
   ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D"}, {30, 24});
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 33;
   Projects.QuickJobSaveClick();
   ExpectFile("Job.kpJ", {"Base18.k3D", "Base24.k3D"}, {33, 24});
 
@@ -236,7 +238,7 @@ TEST_F(ProjectCommands, DamagedFilesAreRefusedAndChangeNothing) {
 TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
   MakeJob();
   LoadCabinet(1);
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 40;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 40;
   Projects.Controls.CabinetIndex = 1;
   const int loads = CabinetLoads;
   Boxes.Answers = {No, Yes};  // the edit left out of the project; the delete
@@ -250,9 +252,9 @@ TEST_F(ProjectCommands, ADeletedCabinetIsNeverSavedOverItsSuccessor) {
 
   ASSERT_EQ(CabinetLoads, loads + 1);  // the window's clock loads the list's selection
   Projects.CabinetLoadClockTimer();
-  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
+  EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 12);
   EXPECT_TRUE(Session.CabinetFromProject());
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 13;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 13;
   Projects.QuickJobSaveClick();
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base24.k3D"}, {13, 24});
 
@@ -282,9 +284,9 @@ TEST_F(ProjectCommands, TheSlotShownAfterAnOpenIsSaved) {
       Files.Answers.push_back(Data / "Projects" / "Job.kpJ");
       Projects.OpenJobClockTimer();
     }
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 14;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] = 14;
     Projects.QuickJobSaveClick();
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 15;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] = 15;
     Projects.QuickJobSaveClick();
     ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D"}, {15, 18, 24});
     EXPECT_TRUE(Session.CabinetFromProject());
@@ -398,7 +400,7 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
     Projects.CloseProjectExecute();
     OpenFromList("Job.kpJ");
     LoadCabinet(1);
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33.5;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] = 33.5;
     Boxes.Shown.clear();
     Boxes.Answers.assign(c.answers.begin(), c.answers.end());
     c.leave();
@@ -422,13 +424,13 @@ TEST_F(ProjectCommands, LeavingAProjectAsksAboutItsUnsavedChange) {
   OpenFromList("Job.kpJ");
   EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
   LoadCabinet(1);
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33.5;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 33.5;
   Session.Controls.ShopDrawing = true;
   Boxes.Answers = {Yes, Ok};
   Projects.CloseProjectExecute();
   EXPECT_TRUE(Boxes.Answers.empty());
   EXPECT_EQ(Projects.SaveJob.FileName, "Job.kpJ");
-  EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 33.5);
+  EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 33.5);
   EXPECT_TRUE(Projects.HasUnsavedChanges());
   Session.Controls.ShopDrawing = false;
   // Saved, nothing is left to ask about.
@@ -633,7 +635,7 @@ TEST_F(ProjectCommands, ANewProjectRefusedAnotherFileNeverWritesIt) {
   Projects.SaveJobAsExecute();
   ExpectFile("Second.kpJ", {"Base18.k3D"}, {18});
   LoadCabinet(0);
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 19;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 19;
   Projects.QuickJobSaveClick();
   ExpectFile("Second.kpJ", {"Base18.k3D"}, {19});
   EXPECT_EQ(ReadWholeFile(Data / "Projects" / "Untitled.kpJ"), old);
@@ -895,20 +897,20 @@ TEST_F(ProjectCommands, UndoStaysWithTheCabinetItWasRecordedOn) {
     ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *job));
     OpenFromList("Job.kpJ");
     LoadCabinet(0);
-    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
+    ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 12);
     Session.Interior.Run(TInteriorCommand::AddMullion);
     ASSERT_FALSE(Session.State().UndoButtonDown) << "the mullion left no undo step";
     Projects.QuickJobSaveClick();  // the mullion saved into the project: nothing to ask
     Boxes.Shown.clear();
     w.load();
     EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
-    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 18);
+    ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 18);
     const auto file = ReadWholeFile(Data / "Projects" / "Job.kpJ");
-    const TLayoutBytes layout = LayoutBytes(Session.CurrentCabinet);
+    const TLayoutBytes layout = LayoutBytes(Session.Cabinet());
     EXPECT_TRUE(Session.State().UndoButtonDown);
     EXPECT_TRUE(Session.State().ClearCabinetDown);
     Session.Interior.Run(TInteriorCommand::Undo);
-    EXPECT_TRUE(LayoutBytes(Session.CurrentCabinet) == layout) << "an undo step of Base12 landed on Base18";
+    EXPECT_TRUE(LayoutBytes(Session.Cabinet()) == layout) << "an undo step of Base12 landed on Base18";
     EXPECT_FALSE(Session.UpdateSavedState());
     EXPECT_TRUE(ReadWholeFile(Data / "Projects" / "Job.kpJ") == file);
   }
@@ -945,7 +947,7 @@ TEST_F(ProjectCommands, APickedOrOpenedProjectsCabinetComesInWithNothingToUndo) 
     ASSERT_TRUE(WriteFileAtomic(Data / "Projects" / "Job.kpJ", *job));
     OpenFromList("Job.kpJ");
     LoadCabinet(1);
-    ASSERT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), 1);
+    ASSERT_EQ(static_cast<int>(Session.Cabinet().SectionCount), 1);
     Session.Interior.Run(TInteriorCommand::AddMullion);
     ASSERT_FALSE(Session.State().UndoButtonDown) << "the mullion left no undo step";
     Projects.QuickJobSaveClick();
@@ -953,11 +955,11 @@ TEST_F(ProjectCommands, APickedOrOpenedProjectsCabinetComesInWithNothingToUndo) 
     w.load();
     EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
     ASSERT_EQ(Projects.OpenJob.FileName, "Job2.kpJ");
-    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 12);
-    ASSERT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), 2);
+    ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 12);
+    ASSERT_EQ(static_cast<int>(Session.Cabinet().SectionCount), 2);
     EXPECT_TRUE(Session.State().UndoButtonDown) << "Undo is offered on the cabinet just loaded";
     Session.Interior.Run(TInteriorCommand::Undo);
-    EXPECT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), 2) << "Base18's undo step took Base12's mullion away";
+    EXPECT_EQ(static_cast<int>(Session.Cabinet().SectionCount), 2) << "Base18's undo step took Base12's mullion away";
     EXPECT_FALSE(Session.UpdateSavedState());
     EXPECT_TRUE(ReadWholeFile(Data / "Projects" / "Job2.kpJ") == job2);
   }
@@ -999,12 +1001,12 @@ TEST_F(ProjectCommands, AProjectCabinetLoadStopsARunningPreset) {
       builder.Stop();  // the next way starts without it
       continue;
     }
-    const double width = Session.CurrentCabinet.dims[Dim::CabinetWidth];
-    const TLayoutBytes layout = LayoutBytes(Session.CurrentCabinet);
+    const double width = Session.Cabinet().dims[Dim::CabinetWidth];
+    const TLayoutBytes layout = LayoutBytes(Session.Cabinet());
     for (int i = 0; i < 10; ++i) builder.BuilderTimer();
-    EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], width);
-    EXPECT_EQ(static_cast<int>(Session.CurrentCabinet.SectionCount), static_cast<int>(layout[0]));
-    EXPECT_TRUE(LayoutBytes(Session.CurrentCabinet) == layout) << "the preset built on the project's cabinet";
+    EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], width);
+    EXPECT_EQ(static_cast<int>(Session.Cabinet().SectionCount), static_cast<int>(layout[0]));
+    EXPECT_TRUE(LayoutBytes(Session.Cabinet()) == layout) << "the preset built on the project's cabinet";
   }
 }
 
@@ -1062,7 +1064,7 @@ TEST_F(ProjectCommands, TheNoteEditorOpensOnTheNoteAndReadingItKeepsIt) {
   };
 
   // A library cabinet with a note, in the editor, no project open.
-  Session.CurrentCabinet.SetNote(note);
+  PersonsEdit(Session).SetNote(note);
   Files.Answers.push_back(Data / "Cabinets" / "Sink.k3D");
   Session.SaveFileExecute();
   ASSERT_EQ(Session.Origin(), TCabinetOrigin::LibraryFile(Data / "Cabinets" / "Sink.k3D"));
@@ -1125,9 +1127,9 @@ TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot)
     OpenFromList("Job.kpJ");
     LoadCabinet(2);
     double width = 24;
-    if (c.editBefore) Session.CurrentCabinet.dims[Dim::CabinetWidth] = width = 30;
+    if (c.editBefore) PersonsEdit(Session).dims[Dim::CabinetWidth] = width = 30;
     Projects.AddNoteExecute();
-    if (c.editAfter) Session.CurrentCabinet.dims[Dim::CabinetWidth] = width = 31;
+    if (c.editAfter) PersonsEdit(Session).dims[Dim::CabinetWidth] = width = 31;
     Projects.QuickJobSaveClick();
     EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
     auto p = ReadProject("Job.kpJ");
@@ -1135,7 +1137,7 @@ TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot)
     EXPECT_EQ(p->Dims[Dim::CabinetWidth][2], width);
     EXPECT_EQ(Projects.Controls.CabinetList[2].Image, ListImage::CabinetNote);
     // A second save, edited again, keeps it too.
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = 32;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] = 32;
     Projects.QuickJobSaveClick();
     p = ReadProject("Job.kpJ");
     EXPECT_EQ(p->Mat[48][2].Get() + p->Mat[49][2].Get(), note);
@@ -1149,9 +1151,9 @@ TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot)
   Projects.Controls.CabinetIndex = 2;  // the editor holds the first cabinet
   Projects.AddNoteExecute();
   LoadCabinet(2);
-  ASSERT_EQ(Session.CurrentCabinet.Note(), note);
+  ASSERT_EQ(Session.Cabinet().Note(), note);
   Projects.RemoveNoteExecute();
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 33;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 33;
   Projects.QuickJobSaveClick();
   auto p = ReadProject("Job.kpJ");
   EXPECT_EQ(p->Mat[48][2].Length, 0);
@@ -1165,7 +1167,7 @@ TEST_F(ProjectCommands, TheQuickSaveKeepsWhatOtherCommandsWroteToTheEditorsSlot)
   Boxes.Answers = {Yes, Yes};
   Projects.GrainChangeProjectClick();
   EXPECT_TRUE(Boxes.Answers.empty());
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 34;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 34;
   Projects.QuickJobSaveClick();
   p = ReadProject("Job.kpJ");
   EXPECT_EQ(p->Wood[2].Get(), "Cherry");
@@ -1215,7 +1217,7 @@ TEST_F(ProjectCommands, EachCommandThatChangesTheProjectTellsTheViewsOnce) {
   Projects.AddNoteExecute();
   expectTold("Attach Note", {{K::Changed, 2}});
   LoadCabinet(2);
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 31;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 31;
   Projects.QuickJobSaveClick();
   expectTold("Save", {{K::Changed, 2, false, saved}});
   ASSERT_EQ(Projects.Controls.CabinetList.size(), 3u);
@@ -1264,20 +1266,20 @@ TEST_F(ProjectCommands, EachCommandThatChangesTheProjectTellsTheViewsOnce) {
 TEST_F(ProjectCommands, ACabinetFileOfADamagedSectionCountIsRefusedByOpenAndByAdd) {
   for (const int count : {4, 200, 255}) {
     SCOPED_TRACE(count);
-    TCabinetRecord c = Session.CurrentCabinet;
+    TCabinetRecord c = Session.Cabinet();
     c.SectionCount = static_cast<std::uint8_t>(count);
     c.FileName.Set("Many.k3D");
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Many.k3D", c));
     const std::string damage = "The file \"Many.k3D\" is damaged: it gives its section count as " +
                                std::to_string(count) + ", and a cabinet has 1 to 3 sections.";
 
-    const TCabinetRecord before = Session.CurrentCabinet;
+    const TCabinetRecord before = Session.Cabinet();
     Session.OpenCabinet.FileName = "Many.k3D";
     Session.OpenCabinet.FilePath = Data / "Cabinets" / "Many.k3D";
     Boxes.Answers = {Ok};
     EXPECT_FALSE(Session.OpenCabinetFile());
     EXPECT_EQ(LastBox(), "This cabinet: Many.k3D cannot be opened. " + damage);
-    EXPECT_EQ(std::memcmp(&before, &Session.CurrentCabinet, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &Session.Cabinet(), sizeof before), 0);
 
     SelectCabinets({"Base12.k3D", "Many.k3D"});
     Boxes.Answers = {Ok};

@@ -10,6 +10,8 @@
 #include "cutlist/PartEmitter.h"
 #include "platform/FixedText.h"
 #include "projects/ProjectCutList.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -112,7 +114,7 @@ class ProjectLists : public ProjectFixture {
     TProjectRecord& p = Projects.Project();
     p.CabinetCount = static_cast<int>(widths.size());
     for (std::size_t i = 0; i < widths.size(); ++i) {
-      TCabinetRecord c = Session.CurrentCabinet;
+      TCabinetRecord c = Session.Cabinet();
       c.dims[Dim::CabinetWidth] = widths[i];
       c.Reserved = 900 + static_cast<int>(i);
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
@@ -144,10 +146,10 @@ class ProjectLists : public ProjectFixture {
 
 TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheEditorIsNotTouched) {
   MakeProject({12, 18, 24});
-  Session.CurrentCabinet.Reserved = 77;
-  Session.CurrentCabinet.Padding2[0] = 5;
+  PersonsEdit(Session).Reserved = 77;
+  PersonsEdit(Session).Padding2[0] = 5;
   Session.ProjectSlot = 2;
-  const TCabinetRecord before = Session.CurrentCabinet;
+  const TCabinetRecord before = Session.Cabinet();
   const int rebuilds = Session.RebuildCount;
   Projects.Controls.CabinetIndex = 1;
 
@@ -158,7 +160,7 @@ TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheEditorIsNotTouched) {
 
   // Each cabinet was the engine's own: the editor's record, its slot and
   // its model are as they were, never loaded nor rebuilt.
-  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &before, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&Session.Cabinet(), &before, sizeof before), 0);
   EXPECT_EQ(Session.ProjectSlot, 2);
   EXPECT_EQ(Session.RebuildCount, rebuilds);
   EXPECT_TRUE(Calc.ViewerShown);
@@ -181,12 +183,12 @@ TEST_F(ProjectLists, EveryCabinetIsLabelledAndTheEditorIsNotTouched) {
 
 TEST_F(ProjectLists, ARunStoppedByTheSizeCheckLeavesTheEditorAsItWas) {
   MakeProject({12, -3});
-  Session.CurrentCabinet.Reserved = 77;
-  const TCabinetRecord before = Session.CurrentCabinet;
+  PersonsEdit(Session).Reserved = 77;
+  const TCabinetRecord before = Session.Cabinet();
   const int rebuilds = Session.RebuildCount;
   Calc.Run(TProjectListCommand::AllCabinets);
   Calc.CutClockTimer();
-  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &before, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(&Session.Cabinet(), &before, sizeof before), 0);
   EXPECT_EQ(Session.RebuildCount, rebuilds);  // the cabinets were built in the engine's own model
   EXPECT_TRUE(Calc.Cut1.List.back().rfind("Dado Locations:", 0) == 0);  // no report written
   EXPECT_FALSE(Calc.ViewerShown);

@@ -92,7 +92,7 @@ TEST_F(ProjectIndex, InformationGoesIntoTheOpenProjectsOwnFile) {
 // The flag is the project's: a project started after one with information
 // attached starts without it.
 TEST_F(ProjectIndex, ANewProjectStartsWithoutTheInformationOfTheOneBefore) {
-  TCabinetRecord c = Session.CurrentCabinet;
+  TCabinetRecord c = Session.Cabinet();
   c.FileName.Set("Alpha.k3D");
   ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / "Alpha.k3D", c));
   for (const char* name : {"First.kpJ", "Second.kpJ"}) {

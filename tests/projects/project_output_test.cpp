@@ -27,6 +27,8 @@
 #include "platform/Printer.h"
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectQuote.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -53,7 +55,7 @@ class ProjectOutput : public ProjectFixture, public test::TOutputRig {
     p.CabinetCount = static_cast<int>(widths.size());
     for (std::size_t i = 0; i < widths.size(); ++i) {
       // Every other cabinet has drawers, doors and a partition area.
-      TCabinetRecord c = i % 2 == 1 ? test::ThreeSectionsWhole() : Session.CurrentCabinet;
+      TCabinetRecord c = i % 2 == 1 ? test::ThreeSectionsWhole() : Session.Cabinet();
       c.dims[Dim::CabinetWidth] = widths[i];
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       ASSERT_TRUE(CopyCabinetToSlot(c, p, static_cast<int>(i), TSlotCopy::All));
@@ -132,7 +134,7 @@ TEST_F(ProjectOutput, AProjectListHoldsEachCabinetsOwnFullList) {
     ASSERT_TRUE(Projects.LoadProjectSlot());
     // As the editor opens it: its sections are the record's, and the
     // rebuild hands the list its doors' mid members.
-    Session.State().SectionCount = Session.CurrentCabinet.SectionCount;
+    Session.State().SectionCount = Session.Cabinet().SectionCount;
     Model->Rebuild();
     Commands->CalcDoorMidCounts();
     Commands->Driver.ProjectSlot = i;
@@ -239,7 +241,7 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
     std::array<const TWords*, Kinds> Words;  // by kind; null: current still
   };
   const TChange changes[] = {
-      {"the cabinet in the editor widened", [&] { Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6; },
+      {"the cabinet in the editor widened", [&] { PersonsEdit(Session).dims[Dim::CabinetWidth] += 6; },
        {&cabinetChanged, &cabinetChanged, nullptr, nullptr, nullptr}},
       {"a cabinet of the project widened", [&] { Projects.Project().Dims[Dim::CabinetWidth][1] += 6; },
        {nullptr, nullptr, &projectChanged, &projectChanged, &projectChanged}},
@@ -255,7 +257,7 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
        {&materialsChanged, &materialsChanged, &materialsChanged, &materialsChanged, &materialsChanged}},
       {"a note attached to the cabinets",
        [&] {
-         Session.CurrentCabinet.SetNote("Soft close");
+         PersonsEdit(Session).SetNote("Soft close");
          Projects.Project().Mat[48][0].Set("Soft close");
        },
        {}},
@@ -263,7 +265,7 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
       {"the labor costs typed", [&] { Projects.Controls.LaborCosts = "250"; },
        {nullptr, nullptr, nullptr, nullptr, &laborChanged}},
   };
-  const TCabinetRecord cabinet = Session.CurrentCabinet;
+  const TCabinetRecord cabinet = Session.Cabinet();
   const auto project = std::make_unique<const TProjectRecord>(Projects.Project());
   const TWoodForm lists = Wood;
   for (int k = 0; k < Kinds; ++k) {
@@ -285,7 +287,7 @@ TEST_F(ProjectOutput, EveryListKnowsWhatItWasMadeFromAndWhatChangedSince) {
       } else {
         EXPECT_EQ(exported.rfind("Export saved as", 0), 0u) << exported;
       }
-      Session.CurrentCabinet = cabinet;
+      PersonsEdit(Session) = cabinet;
       Projects.Project() = *project;
       Wood.WoodPrice = lists.WoodPrice;
       Projects.Controls.LaborCosts = "100";
@@ -319,7 +321,7 @@ TEST_F(ProjectOutput, AListKeepsWhatItWasMadeFromWhenALaterProjectListIsStopped)
     EXPECT_EQ(Commands->ExportCutList(),
               "The cut list was made before a project list was stopped, so it was not exported. Make the list again, "
               "then export it.");
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] += 6;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] += 6;
   }
 }
 
@@ -512,8 +514,8 @@ TEST_F(ProjectOutput, SingleCabinetRunsAskOnlyWhereTheyShould) {
 // says so, for one cabinet and for a project; it never tells of folders of
 // files it did not make.
 TEST_F(ProjectOutput, ADxfRunThatWritesNoFileSaysSo) {
-  for (int s = 0; s < Session.CurrentCabinet.SectionCount; ++s) {
-    std::uint8_t* b = Session.CurrentCabinet.Block(s);
+  for (int s = 0; s < Session.Cabinet().SectionCount; ++s) {
+    std::uint8_t* b = PersonsEdit(Session).Block(s);
     b[SectionByte::LowerDrawers] = b[SectionByte::BankedDrawers] = b[SectionByte::PullOuts] = 0;
     b[SectionByte::UpperDrawers] = 0;
   }
@@ -820,10 +822,10 @@ TEST_F(ProjectOutput, LinearFeetListEachBoardInWholeFeetRoundedUp) {
   };
   oak();
   Quote->LinearFeetExecute();
-  std::string width = Session.LengthText(Session.CurrentCabinet.dims[Dim::CabinetWidth]);
+  std::string width = Session.LengthText(Session.Cabinet().dims[Dim::CabinetWidth]);
   width.erase(width.find_last_not_of(' ') + 1);  // one blank before the "x", a whole inch too
   const Strings expected = {"Todays Date: 12/25/2026",
-                            "Cabinet Name: " + Session.CurrentCabinet.FileName.Get(),
+                            "Cabinet Name: " + Session.Cabinet().FileName.Get(),
                             "Cabinet Size: " + width + " x 34 1/2 x 24",
                             std::string(95, '-'),
                             "Linear Feet Calculation:",
@@ -1004,7 +1006,7 @@ TEST_F(ProjectOutput, LineBoringLeftOutIsToldOnceByItsOwnRunOnly) {
   const Case cases[] = {
       {"Full Cutlist DXF",
        [&](double spacing) {
-         Session.CurrentCabinet = bored("Cab1.k3D", spacing);
+         PersonsEdit(Session) = bored("Cab1.k3D", spacing);
          Session.RebuildCabinetModel();
          Runs->SingleCommand(TDxfSingleKind::Full);
          Runs->SingleClockTimer(TDxfSingleKind::Full);
@@ -1215,7 +1217,7 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
         // The project as its file has it, its first cabinet widened on screen.
         reopen();
         if (HasFatalFailure()) return;
-        Session.CurrentCabinet.dims[Dim::CabinetWidth] = 26;
+        PersonsEdit(Session).dims[Dim::CabinetWidth] = 26;
         placed = 0;
         Boxes.Shown.clear();
         Boxes.Answers.assign(c.before.begin(), c.before.end());
@@ -1237,12 +1239,12 @@ TEST_F(ProjectOutput, EveryCommandOnTheProjectAsksAboutTheEditOnScreenAndUsesThe
         if (answer == TBoxButton::None) {
           EXPECT_EQ(shown.size(), c.before.size() + 1) << "the command went on: " << LastBox();
           EXPECT_EQ(Files.Titles.size(), dialogs) << Files.Titles.back();
-          EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 26);
+          EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 26);
         }
         EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], answer == TBoxButton::Yes ? 26 : 24);
         // Whatever the command showed or loaded meanwhile, the edit is on
         // screen when it ends: saved by Yes, kept unsaved by No or Escape.
-        EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 26) << "the edit left the editor";
+        EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 26) << "the edit left the editor";
         EXPECT_EQ(Session.UpdateSavedState(), answer != TBoxButton::Yes);
         EXPECT_EQ(Projects.EditedSlot(), 0);
         if (c.used) {
@@ -1336,7 +1338,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
       {"the middle cabinet edited, the edit kept by No",
        [&] {
          pick(1);
-         Session.CurrentCabinet.dims[Dim::CabinetWidth] = 26;
+         PersonsEdit(Session).dims[Dim::CabinetWidth] = 26;
          Session.Interior.Run(TInteriorCommand::AddDoor);
          ASSERT_FALSE(Session.Interior.UndoStore.Empty());
          // No to Change Project Grain's question keeps it; its own is declined.
@@ -1495,7 +1497,7 @@ TEST_F(ProjectOutput, EveryOutputGivesTheEditorBackAsThePersonLeftIt) {
   };
   const auto seen = [this] {
     auto s = std::make_unique<TSeen>();
-    s->record = Session.CurrentCabinet;
+    s->record = Session.Cabinet();
     s->wood = Wood.CurrentWood;
     s->name = Session.Controls.StatusBar3Panel1;
     s->dimension = Session.Controls.DimsSortText + " " + Session.Controls.StatusSettings1;
@@ -1573,7 +1575,7 @@ TEST_F(ProjectOutput, ARunThatFindsAnEditNobodyAnsweredForReadsNothingAndSaysSo)
   double width = 31;
   for (const TRun& run : runs) {
     SCOPED_TRACE(run.what);
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = ++width;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] = ++width;
     Boxes.Shown.clear();
     Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
     run.command();
@@ -1581,7 +1583,7 @@ TEST_F(ProjectOutput, ARunThatFindsAnEditNobodyAnsweredForReadsNothingAndSaysSo)
                                    "\"Job.kpJ\"?",
                                    "The project's saved cabinet \"A2-Middle.k3D\" will be used, not the change on "
                                    "screen, which is not saved in the project."}));
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = width + 0.5;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] = width + 0.5;
     Boxes.Shown.clear();
     Boxes.Answers = {TBoxButton::Ok};
     Cut1.List.clear();
@@ -1593,7 +1595,7 @@ TEST_F(ProjectOutput, ARunThatFindsAnEditNobodyAnsweredForReadsNothingAndSaysSo)
     EXPECT_FALSE(Calc->ReportWritten);
     EXPECT_TRUE(Cut1.List.empty()) << Cut1.List.front();
     EXPECT_TRUE(Printed.empty());
-    EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], width + 0.5);
+    EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], width + 0.5);
     EXPECT_EQ(Session.Origin(), TCabinetOrigin::ProjectSlot("Job.kpJ", 1));
     EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][1], 30);
   }

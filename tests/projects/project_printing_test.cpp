@@ -9,6 +9,8 @@
 #include "projects/ProjectPrinting.h"
 #include "cabinet/CabinetSession.h"
 #include "projects/ProjectSession.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -158,14 +160,14 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
   for (bool viewsOnly : {false, true}) {
     SCOPED_TRACE(viewsOnly ? "views only" : "with cut lists");
     const double was = ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0];
-    Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 1;
+    PersonsEdit(Session).dims[Dim::CabinetWidth] = was + 1;
     Boxes.Answers = {TBoxButton::None};
     viewsOnly ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
     EXPECT_EQ(BoxTexts(), Strings{question});
     Boxes.Shown.clear();
     EXPECT_FALSE(ArmedA || Print.JobRunning);
     EXPECT_TRUE(Printer.Documents.empty());
-    EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], was + 1);
+    EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], was + 1);
     EXPECT_EQ(ReadProject("Job.kpJ")->Dims[Dim::CabinetWidth][0], was);
 
     struct TStep {
@@ -176,7 +178,7 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
     };
     for (const TStep& step : {TStep{TBoxButton::Yes, was + 2, was + 2, {question}},
                               TStep{TBoxButton::No, was + 3, was + 2, {question, words}}}) {
-      Session.CurrentCabinet.dims[Dim::CabinetWidth] = step.width;
+      PersonsEdit(Session).dims[Dim::CabinetWidth] = step.width;
       // A step of the interior to undo.
       Session.Interior.UndoStore.Push(TUndoSnapshot{});
       Session.State().UndoButtonDown = false;
@@ -196,7 +198,7 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
       // the person's cabinet again, saved by Yes or kept unsaved by No,
       // with its steps to undo.
       EXPECT_EQ(Loaded, (std::vector<int>{0, 1}));
-      EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], step.width);
+      EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], step.width);
       EXPECT_EQ(Session.UpdateSavedState(), step.answer == TBoxButton::No);
       EXPECT_EQ(Session.Interior.UndoStore.Count(), steps);
       EXPECT_FALSE(Session.State().UndoButtonDown);
@@ -204,7 +206,7 @@ TEST_F(ProjectPrinting, AJobOverAnEditedCabinetOfTheProjectAsksFirst) {
       Printer.Documents.clear();
       Projects.Controls.CabinetIndex = 0;
       Projects.CabinetLoadClockTimer();
-      Session.CurrentCabinet.dims[Dim::CabinetWidth] = was + 2;  // as the project has it
+      PersonsEdit(Session).dims[Dim::CabinetWidth] = was + 2;  // as the project has it
       Session.MarkSaved();
     }
   }
@@ -333,13 +335,13 @@ TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
          EXPECT_EQ(read->Mat[48][0].Get(), "");
        }},
       {"Load Face Frame Template, answered No", {TBoxButton::No}, [&] { Session.LoadTemplateExecute(false); },
-       [&] { EXPECT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36); }},
+       [&] { EXPECT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 36); }},
   };
   for (const TCommand& c : commands) {
     SCOPED_TRACE(c.what);
     Projects.CabinetListChange(2);
     Projects.CabinetLoadClockTimer();
-    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36);
+    ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 36);
     Loaded.clear();
     Printer.Documents.clear();
     Boxes.Answers = {TBoxButton::Ok};  // paper
@@ -347,7 +349,7 @@ TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
     ViewBusy = false;
     Print.JobPrintingATimer();
     ASSERT_EQ(Loaded, std::vector<int>{0});
-    ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36) << "the job took the editor";
+    ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 36) << "the job took the editor";
     Boxes.Shown.clear();
     Boxes.Answers.assign(c.answers.begin(), c.answers.end());
     c.give();
@@ -368,7 +370,7 @@ TEST_F(ProjectPrinting, ACommandGivenDuringAJobWorksOnThePersonsCabinet) {
   Print.AllCabinetsJobCutListExecute();
   ViewBusy = false;
   Print.JobPrintingATimer();
-  ASSERT_EQ(Session.CurrentCabinet.dims[Dim::CabinetWidth], 36) << "the job took the editor";
+  ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 36) << "the job took the editor";
   fs::remove(Data / "Cabinets" / "Mine.k3D");
   Boxes.Shown.clear();
   Session.QuickSaveClick();

@@ -8,6 +8,8 @@
 #include <iostream>
 
 #include "WholeDoorsFixture.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -16,7 +18,7 @@ using test::WholeDoorsFixture;
 class WholeDoors : public WholeDoorsFixture {
  protected:
   std::vector<std::string> Unmade() {
-    const TUnmadeParts u = UnmadeDoorsAndDrawers(Session.CurrentCabinet, Model->Layout(), Model->Scene());
+    const TUnmadeParts u = UnmadeDoorsAndDrawers(Session.Cabinet(), Model->Layout(), Model->Scene());
     std::vector<std::string> names;
     for (std::size_t d = 0; d < u.Doors.size(); ++d)
       if (u.Doors[d]) names.push_back("Door " + std::string(kDoorRows[d].Name));
@@ -74,12 +76,12 @@ TEST_F(WholeDoors, AStepThatWouldUnmakeADoorOrDrawerIsRefusedInWords) {
       Session.LoadTemplateExecute(false);
     c.Before();
     ASSERT_TRUE(Unmade().empty()) << Unmade().front();
-    const TCabinetRecord before = Session.CurrentCabinet;
+    const TCabinetRecord before = Session.Cabinet();
     const int undoSteps = Session.Interior.UndoStore.Count();
     const std::size_t shown = Answers.Shown.size();
     c.Step();
     EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
-    EXPECT_TRUE(SameCabinetValues(before, Session.CurrentCabinet));
+    EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
     EXPECT_EQ(Session.Interior.UndoStore.Count(), undoSteps);
     EXPECT_EQ(HalfListed(), std::vector<std::string>{});
     EXPECT_TRUE(Wood1.Unmade.empty()) << Wood1.Unmade.front();
@@ -93,7 +95,7 @@ TEST_F(WholeDoors, AStepThatWouldUnmakeADoorOrDrawerIsRefusedInWords) {
 // cabinet, which makes the doors again.
 TEST_F(WholeDoors, AnUnmadeDoorIsListedWholeOrNotAtAllAndLeftNoWorseIsKept) {
   Build("Base Sink 3xDrawer 4xDoor");
-  Session.CurrentCabinet.dims[Dim::DoubleDoorSpace] = 24;  // as the file holds it
+  PersonsEdit(Session).dims[Dim::DoubleDoorSpace] = 24;  // as the file holds it
   Session.RebuildCabinetModel();
   EXPECT_EQ(Unmade(), (std::vector<std::string>{"Door 1B", "Door 2B"}));
   const std::size_t shown = Answers.Shown.size();
@@ -112,12 +114,12 @@ TEST_F(WholeDoors, AnUnmadeDoorIsListedWholeOrNotAtAllAndLeftNoWorseIsKept) {
 
   const std::size_t quiet = Answers.Shown.size();
   SelectSection(1);
-  const int shelves = Session.CurrentCabinet.Block(0)[SectionByte::LowerShelves];
+  const int shelves = Session.Cabinet().Block(0)[SectionByte::LowerShelves];
   Run(TInteriorCommand::AddShelf);
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerShelves], shelves + 1);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerShelves], shelves + 1);
   Run(TInteriorCommand::Undo);
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerShelves], shelves);
-  SetDimension("Cabinet Width", Session.CurrentCabinet.dims[Dim::CabinetWidth] + 12);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerShelves], shelves);
+  SetDimension("Cabinet Width", Session.Cabinet().dims[Dim::CabinetWidth] + 12);
   EXPECT_EQ(SaidSince(quiet), std::vector<std::string>{});
   EXPECT_EQ(HalfListed(), std::vector<std::string>{});
   SetDimension("Double Door Space", 0.125);
@@ -136,8 +138,8 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
   Run(TInteriorCommand::AddDrawer);
   Run(TInteriorCommand::AddDrawer);
   Run(TInteriorCommand::BankDrawers);
-  ASSERT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::BankedDrawers], 1);
-  const double first = Session.CurrentCabinet.dims[Dim::OpeningDrawerA1];
+  ASSERT_EQ(Session.Cabinet().Block(0)[SectionByte::BankedDrawers], 1);
+  const double first = Session.Cabinet().dims[Dim::OpeningDrawerA1];
   const double banked = Model->Layout().EqualOpeningHeight[0];
   ASSERT_GT(banked, 1.0);
   struct TCase {
@@ -150,13 +152,13 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
         TCase{-0.25, "There is no room for this in section A: the height of each banked drawer would come out at "
                      "-1/4. Nothing was changed."}}) {
     SCOPED_TRACE(c.Left);
-    const TCabinetRecord before = Session.CurrentCabinet;
+    const TCabinetRecord before = Session.Cabinet();
     const std::size_t shown = Answers.Shown.size();
     SetDimension("Opening/Drawer A1", first + banked - c.Left);
     EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
-    EXPECT_TRUE(SameCabinetValues(before, Session.CurrentCabinet));
+    EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
 
-    Session.CurrentCabinet.dims[Dim::OpeningDrawerA1] = first + banked - c.Left;  // as a file holds it
+    PersonsEdit(Session).dims[Dim::OpeningDrawerA1] = first + banked - c.Left;  // as a file holds it
     Session.RebuildCabinetModel();
     EXPECT_EQ(HalfListed(), std::vector<std::string>{});
     EXPECT_EQ(Wood1.Unmade, std::vector<std::string>{"Drawer 2A"});
@@ -168,7 +170,7 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
     }
     EXPECT_EQ(sides, 2);
     EXPECT_EQ(faces, 1);
-    Session.CurrentCabinet = before;
+    PersonsEdit(Session) = before;
     Session.RebuildCabinetModel();
   }
 }
@@ -179,7 +181,7 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
 TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
   Session.LoadTemplateExecute(false);
   Run(TInteriorCommand::ForceEmpty);
-  ASSERT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 0);
+  ASSERT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 0);
   for (int i = 0; i < 3; ++i) Run(TInteriorCommand::AddDrawer);
   std::size_t shown = Answers.Shown.size();
   Run(TInteriorCommand::AddDrawer);
@@ -189,15 +191,15 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
                 "with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: "
                 "add the drawers that fit, press Bank Drawers once for each, then add the next drawer and bank it. "
                 "Nothing was changed."});
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 3);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 3);
 
   shown = Answers.Shown.size();
   for (int i = 0; i < 3; ++i) Run(TInteriorCommand::BankDrawers);
   Run(TInteriorCommand::AddDrawer);
   Run(TInteriorCommand::BankDrawers);
   EXPECT_EQ(SaidSince(shown), std::vector<std::string>{});
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::LowerDrawers], 4);
-  EXPECT_EQ(Session.CurrentCabinet.Block(0)[SectionByte::BankedDrawers], 4);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 4);
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::BankedDrawers], 4);
   EXPECT_EQ(Unmade(), std::vector<std::string>{});
   EXPECT_EQ(HalfListed(), std::vector<std::string>{});
 }
@@ -209,10 +211,10 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
 TEST_F(WholeDoors, APresetWithNoRoomForWhatItBuildsStopsAndPutsTheCabinetBack) {
   const int base45 = PresetNamed("Base 45 2xDrawer 2xDoor");
   Builder.Start(base45);
-  const TCabinetRecord started = Session.CurrentCabinet;
+  const TCabinetRecord started = Session.Cabinet();
   Builder.BuilderTimer();  // the step that sets the cabinet's size
   ASSERT_EQ(Builder.StepCount, 1);
-  Session.CurrentCabinet.dims[Dim::CabinetWidth] = 30;
+  PersonsEdit(Session).dims[Dim::CabinetWidth] = 30;
   const std::size_t shown = Answers.Shown.size();
   for (int ticks = 0; Builder.BuilderEnabled && ticks < 200; ++ticks) Builder.BuilderTimer();
   EXPECT_FALSE(Builder.BuilderEnabled);
@@ -222,8 +224,8 @@ TEST_F(WholeDoors, APresetWithNoRoomForWhatItBuildsStopsAndPutsTheCabinetBack) {
                 "below 0. Nothing was changed.",
                 "The preset was stopped: the cabinet has no room for what it builds at this size. The cabinet is "
                 "back as the preset started it."}));
-  EXPECT_EQ(std::memcmp(&Session.CurrentCabinet, &started, sizeof started), 0);
-  EXPECT_TRUE(Check(Session.CurrentCabinet).empty());
+  EXPECT_EQ(std::memcmp(&Session.Cabinet(), &started, sizeof started), 0);
+  EXPECT_TRUE(Check(Session.Cabinet()).empty());
 }
 
 long FromEnvironment(const char* name, long fallback) {
@@ -266,13 +268,13 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
       const std::size_t shown = Answers.Shown.size();
       const int kind = pick(1, 100);
       if (kind <= 45) {
-        SelectSection(pick(1, std::max(1, int(Session.CurrentCabinet.SectionCount))));
+        SelectSection(pick(1, std::max(1, int(Session.Cabinet().SectionCount))));
         const int c = pick(0, int(std::size(kCommands)) - 1);
         Run(kCommands[c]);
         log << " | " << Session.State().SelectedSection << ":cmd" << c;
       } else if (kind <= 75) {
         const int item = pick(0, kNamedDimensionCount - 1);
-        const double now = Session.CurrentCabinet.dims[item];
+        const double now = Session.Cabinet().dims[item];
         double value = pick(1, 10) == 1 ? 0 : now + pick(-96, 96) / 16.0;
         value = std::clamp(std::round(value * 16) / 16, 0.0, 120.0);
         SetDimension(std::string(kDimensionNames[std::size_t(item)]), value);
@@ -281,7 +283,7 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
       } else if (kind <= 92) {
         const bool parts = pick(0, 1) == 1;
         const int item = parts ? pick(0, kPartsItemCount - 1) : pick(0, kMillingItemCount - 1);
-        const bool on = (parts ? Session.CurrentCabinet.Parts[item] : Session.CurrentCabinet.Milling[item]) == 0;
+        const bool on = (parts ? Session.Cabinet().Parts[item] : Session.Cabinet().Milling[item]) == 0;
         Click(parts, item, on);
         log << " | " << (parts ? 'P' : 'M') << item << (on ? '+' : '-');
       } else {

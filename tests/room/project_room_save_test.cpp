@@ -91,7 +91,7 @@ class ProjectRoomSave : public ::testing::Test {
     for (auto [name, width] : {std::pair{"Base12.k3D", 12.0}, std::pair{"Base18.k3D", 18.0}}) {
       TRoomJob job(Data());
       ASSERT_TRUE(job.Started);
-      TCabinetRecord c = job.Session.CurrentCabinet;
+      TCabinetRecord c = job.Session.Cabinet();
       c.dims[Dim::CabinetWidth] = width;
       c.FileName.Set(name);
       ASSERT_TRUE(WriteCabinetFile(Library() / name, c));

@@ -45,7 +45,7 @@ struct TOutputRig {
   // model (the line boring, the doors' mid-member counts), as the main
   // window's rebuild does.
   void MakeModel(TCabinetSession& session, bool handOn = false) {
-    Model = std::make_unique<TCabinetModel>(Scene.Root(), session.CurrentCabinet, session.State());
+    Model = std::make_unique<TCabinetModel>(Scene.Root(), session.EditorModelRecord(), session.State());
     session.Services.RebuildCabinetModel = [this, handOn] {
       Model->Rebuild();
       if (handOn && Output) Output->TakeRebuild(Model->Layout());
@@ -59,7 +59,7 @@ struct TOutputRig {
     Wood1.Fraction = &rig.Fraction1;
     Wood1.Messages = &rig.Dialog;
     SetDXF1Values(Dxf, data);
-    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, rig.Fraction1, rig.Session.CurrentCabinet,
+    Commands = std::make_unique<TCutListCommands>(Wood1, Cut1, rig.Fraction1, rig.Session.Cabinet(),
                                                   Model->Layout(), Model->Scene());
     Commands->Report.Materials = &Book;
     Output = std::make_unique<TOutputPipeline>(

@@ -33,6 +33,7 @@
 #include "DataWindow.h"
 #include "RealBoxes.h"
 #include "support/ByHand.h"
+#include "support/PersonsEdit.h"
 #include "support/WaitUntil.h"
 #include "ui/CabinetPage.h"
 #include "ui/MainForm.h"
@@ -49,7 +50,7 @@ class PagesWindow : public DataWindow {
     // The window's own model when it builds one, else one on a scene of ours.
     Model = Form->Control3DForm().Model();
     if (!Model) {
-      OwnModel = std::make_unique<TCabinetModel>(Scene.Root(), Form->Session().CurrentCabinet, Form->Session().State());
+      OwnModel = std::make_unique<TCabinetModel>(Scene.Root(), Form->Session().EditorModelRecord(), Form->Session().State());
       Model = OwnModel.get();
       Form->Control3DForm().AttachModel(Model);
     }
@@ -175,7 +176,9 @@ class PagesWindow : public DataWindow {
     return typed && !box.Form()->isVisible();
   }
   std::string LastMessage() const { return Boxes.Shown.empty() ? std::string() : Boxes.Shown.back().Message; }
-  TCabinetRecord& Cab() { return Form->Session().CurrentCabinet; }
+  const TCabinetRecord& Cab() { return Form->Session().Cabinet(); }
+  // The record written as an edit of the person's would leave it.
+  TCabinetRecord& EditedCab() { return test::PersonsEdit(Form->Session()); }
   // The Project tab's button `name` pressed with the mouse, the tab shown
   // and the button scrolled into sight first.
   void PressOnProjectPage(const char* name) {
@@ -210,7 +213,7 @@ class PagesWindow : public DataWindow {
   // in the words `said`, with Ok pressed on the real box: the cabinet, its
   // rebuilds and its undo steps stay as they were.
   void TypedAndRefused(TQtFractionWindow& box, const char* item, const char* typed, const char* said) {
-    const TCabinetRecord before = Form->Session().CurrentCabinet;
+    const TCabinetRecord before = Form->Session().Cabinet();
     const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
     test::TRealBoxes boxes(&Boxes);
     boxes.Steps.push_back(test::TBoxStep::Ok);
@@ -218,7 +221,7 @@ class PagesWindow : public DataWindow {
     ASSERT_TRUE(test::WaitPastPostedEvents());
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_EQ(boxes.Shown[0], said);
-    EXPECT_TRUE(std::memcmp(&before, &Form->Session().CurrentCabinet, sizeof before) == 0) << "the cabinet changed";
+    EXPECT_TRUE(std::memcmp(&before, &Form->Session().Cabinet(), sizeof before) == 0) << "the cabinet changed";
     EXPECT_EQ(Rebuilds(), rebuilds);
     EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
   }

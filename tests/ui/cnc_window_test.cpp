@@ -36,6 +36,8 @@
 #include "model/Control3DForm.h"
 #include "ui/CncMenus.h"
 #include "ui/MainForm.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -67,7 +69,7 @@ TEST_F(CncWindow, HoleValuesFollowTheRebuildAndCloseClearsTheLastRun) {
     EXPECT_FALSE(dxf.Enable);
     EXPECT_FALSE(dxf.EnableText);
 
-    TCabinetRecord& cab = form.Session().CurrentCabinet;
+    TCabinetRecord& cab = PersonsEdit(form.Session());
     cab.thk[Machining::HoleDiameter] = 0.3125;
     cab.thk[Machining::FirstHole] = 2.5;
     cab.thk[Machining::SecondHole] = 21;
@@ -126,8 +128,8 @@ TEST_F(CncWindow, NestingStepShowsSavesAndPrintsTheNest) {
   ASSERT_NE(model, nullptr);
   TDXFForm drawing;
   TDXFPartDrawing parts(dxf, drawing, form.Wood1());
-  const std::uint8_t& faceFrame = form.Session().CurrentCabinet.Parts[kFaceFrameCabinetByte];
-  drawing.Attach(form.Session().CurrentCabinet, model->Layout(), faceFrame, parts.Dims, dxf);
+  const std::uint8_t& faceFrame = form.Session().Cabinet().Parts[kFaceFrameCabinetByte];
+  drawing.Attach(form.Session().Cabinet(), model->Layout(), faceFrame, parts.Dims, dxf);
   commands.Context.Drawing = &parts;
 
   // "Full Cutlist DXF" and its step.
@@ -307,7 +309,7 @@ TEST_F(CncWindow, ValueCommandsTakeMillimetresAndRefuseImpossibleValues) {
   Script();
   form.show();
   ASSERT_TRUE(form.StartUp());
-  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  const TCabinetRecord& cab = form.Session().Cabinet();
   form.Fraction1().FractionOn = true;
   form.Fraction1().DecimalOn = false;
   auto answer = [&](const std::string& text) {
@@ -356,7 +358,7 @@ TEST_F(CncWindow, OverCutAndMachiningSwitches) {
   Script();
   form.show();
   ASSERT_TRUE(form.StartUp());
-  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  TCabinetRecord& cab = PersonsEdit(form.Session());
   double& overCut = cab.thk[Machining::OverCut];
   struct Case {
     const char* text;
@@ -429,7 +431,7 @@ TEST_F(CncWindow, ChosenSwitchesAndCaptionsOutlastTheRebuild) {
   Script();
   form.show();
   ASSERT_TRUE(form.StartUp());
-  TCabinetRecord& cab = form.Session().CurrentCabinet;
+  const TCabinetRecord& cab = form.Session().Cabinet();
   QTimer* calculate = form.findChild<QTimer*>("CalculateCabinetClock");
   ASSERT_NE(calculate, nullptr);
   QAction* balls = form.CncMenus().Action("SpaceBalls");

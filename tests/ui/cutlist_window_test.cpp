@@ -193,7 +193,7 @@ TEST_F(CutListWindow, AListMadeBeforeTheCabinetChangedSaysSoAndIsNotExported) {
 TEST_F(CutListWindow, DoorListCountsTheMidMembersOfTheRebuiltCabinet) {
   TShownReports viewer;
   Form->Cut1().Viewer = &viewer;
-  TCabinetRecord& cab = Form->Session().CurrentCabinet;
+  const TCabinetRecord& cab = Form->Session().Cabinet();
   const auto midRails = [&] {
     EXPECT_TRUE(ByMenu("DoorCutList"));
     const TWood& wood = Form->Wood1();
@@ -245,7 +245,7 @@ TEST_F(CutListWindow, NailerPairIsOneSwitch) {
   QAction* one = Form->SessionAction("NailerCut1");
   QAction* two = Form->SessionAction("NailerCut2");
   ASSERT_TRUE(one && two);
-  std::uint8_t& nailer = Form->Session().CurrentCabinet.Milling[MillingSwitch::OneNailer];
+  const std::uint8_t& nailer = Form->Session().Cabinet().Milling[MillingSwitch::OneNailer];
   const auto state = [&] {
     EXPECT_NE(one->isChecked(), two->isChecked());
     EXPECT_EQ(one->isChecked(), nailer == 1);

@@ -82,7 +82,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   ASSERT_TRUE(ByMenu("SaveFile"));
   ASSERT_TRUE(fs::exists(Data / "Cabinets" / "One.k3D"));
 
-  Cab().SectionCount = 3;
+  EditedCab().SectionCount = 3;
   Form->Session().State().SectionCount = 3;
   Form->Session().State().SelectedSection = 3;  // section C, as a pick leaves it
   Boxes.Answers.push_back(TBoxButton::No);      // not saved: open anyway
@@ -101,7 +101,7 @@ TEST_F(PagesWindow, EveryLoadSelectsSectionOne) {
   // The same through the library list and through a template.
   for (const char* route : {"library", "template"}) {
     Form->Session().State().SectionCount = 3;
-    Cab().SectionCount = 3;
+    EditedCab().SectionCount = 3;
     Form->Session().State().SelectedSection = 2;
     if (std::string(route) == "library") {
       Boxes.Answers.push_back(TBoxButton::No);
@@ -413,7 +413,7 @@ TEST_F(PagesWindow, ClosingWithUnsavedEditsAsksToSave) {
   double depth = 20;
   for (const Case& c : cases) {
     Form->show();
-    Cab().dims[Dim::CabinetDepth] = ++depth;
+    EditedCab().dims[Dim::CabinetDepth] = ++depth;
     Boxes.Shown.clear();
     Boxes.Answers.push_back(c.Answer);
     if (c.Answer == TBoxButton::Yes) Files.Answers.push_back(c.SaveAs);
@@ -464,7 +464,7 @@ TEST_F(PagesWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheEditsAndTheWindow)
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", " + test::StepName(step));
-      Cab().dims[Dim::CabinetDepth] = ++depth;
+      EditedCab().dims[Dim::CabinetDepth] = ++depth;
       boxes.Shown.clear();
       boxes.Steps = {step};
       const std::size_t dialogs = Files.Titles.size();
@@ -496,7 +496,7 @@ namespace {
 TEST_F(PagesWindow, AMillingClickDressesTheCarcassInEveryView) {
   TView3D& view = Form->View3D();
   const auto image = [](const scene::TNode* n) { return n->Material.Texture.Image.get(); };
-  Cab().mat[Category::CabinetToekick].Set("Ash Toekick");  // a toe kick of another wood than the sides
+  EditedCab().mat[Category::CabinetToekick].Set("Ash Toekick");  // a toe kick of another wood than the sides
   ASSERT_TRUE(Form->MainView().ShowWoodTextures(Cab(), Form->WoodForm().CurrentWood));
   ASSERT_NE(image(view.Cab.TKickA), image(view.Cab.LSide));
   view.ShopDrawing = true;

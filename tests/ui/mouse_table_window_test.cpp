@@ -25,6 +25,8 @@
 #include "platform/scene/Scene.h"
 #include "ui/SkinControls.h"
 #include "view3d/View3D.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -77,7 +79,7 @@ void ChooseAnotherMaterial(TMainForm& form) {
 // and their rails, fit its lower area also under a partition moved down,
 // and each box stays taller than the trim its height loses.
 void SmallDrawerOpenings(TMainForm& form) {
-  for (int k = 0; k < 4; ++k) form.Session().CurrentCabinet.dims[Dim::OpeningDrawerA1 + k] = 2.0;
+  for (int k = 0; k < 4; ++k) PersonsEdit(form.Session()).dims[Dim::OpeningDrawerA1 + k] = 2.0;
 }
 
 // Every named button of every page and of the view's tool bar. Order

@@ -31,7 +31,7 @@ class OutputWindow : public PagesWindow {
     TProjectRecord& p = Form->Projects().Project();
     p.CabinetCount = 2;
     for (int i = 0; i < 2; ++i) {
-      TCabinetRecord c = Form->Session().CurrentCabinet;
+      TCabinetRecord c = Form->Session().Cabinet();
       c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
       ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
     }
@@ -44,7 +44,7 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   TProjectRecord& p = Form->Projects().Project();
   p.CabinetCount = 3;
   for (int i = 0; i < 3; ++i) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
+    TCabinetRecord c = Form->Session().Cabinet();
     c.dims[Dim::CabinetWidth] = 18 + 6 * i;
     c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
     ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));
@@ -244,7 +244,7 @@ TEST_F(OutputWindow, ARipListsEstimateIsPrintedWholeOnOnePage) {
   TProjectRecord& p = Form->Projects().Project();
   p.CabinetCount = 5;
   for (int i = 0; i < 5; ++i) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
+    TCabinetRecord c = Form->Session().Cabinet();
     c.dims[Dim::CabinetWidth] = 18 + 6 * i;
     c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
     ASSERT_TRUE(CopyCabinetToSlot(c, p, i, TSlotCopy::All));

@@ -1192,7 +1192,7 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
   double depth = 30;  // beyond the saved depth
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
     EveryWayOutStays(
-        boxes, step, CabinetUnsaved("Other.kpJ"), 1, [&] { Cab().dims[Dim::CabinetDepth] = ++depth; },
+        boxes, step, CabinetUnsaved("Other.kpJ"), 1, [&] { EditedCab().dims[Dim::CabinetDepth] = ++depth; },
         [&] {
           EXPECT_EQ(Cab().dims[Dim::CabinetDepth], depth);
           EXPECT_TRUE(Form->Session().CabinetFromProject());
@@ -2865,7 +2865,7 @@ TEST_F(ProjectsWindowWood, AWoodNameThatIsAPathIsRefusedOnce) {
   Boxes.Answers = {TBoxButton::Ok, TBoxButton::Ok, TBoxButton::Ok};
   byhand::Press(Form->findChild<QToolButton*>("AddCabinets"));
   RunOut(Form->SessionTimer("CabinetLoadClock"));
-  ASSERT_EQ(Form->Session().CurrentCabinet.WoodName.Get(), "../../Oak");
+  ASSERT_EQ(Form->Session().Cabinet().WoodName.Get(), "../../Oak");
   ASSERT_FALSE(Boxes.Shown.empty());
   for (const auto& box : Boxes.Shown)
     EXPECT_NE(box.Message.find("The wood name \"../../Oak\" cannot be used as a file name"), std::string::npos)

@@ -963,7 +963,7 @@ TEST_F(RoomWindow, PlacementDefaultsAndTheIslandCentreOfACorner45Cabinet) {
   EXPECT_EQ(rotate->toolTip(), QStringLiteral("Rotate Cabinet To Value"));
 
   // A corner-45 cabinet's face lies across the corner, deeper than its sides.
-  Cab().Milling[MillingItem::Corner45] = 1;
+  EditedCab().Milling[MillingItem::Corner45] = 1;
   Form->Session().RebuildCabinetModel();
   const double faceDepth = Model->Layout().FaceDepth;
   ASSERT_GT(faceDepth, Cab().dims[Dim::CabinetDepth] + 0.1);

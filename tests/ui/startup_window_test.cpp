@@ -99,7 +99,7 @@ TEST_F(StartupWindow, StartsEditsSavesOpensAndKeepsTheUnitMode) {
     ASSERT_EQ(form.Cabinet().MillingList()->count(), 44);
     EXPECT_EQ(form.Cabinet().PartsList()->item(70)->text(), QStringLiteral("Toekick"));
     EXPECT_EQ(form.Cabinet().MillingList()->item(2)->text(), QStringLiteral("Corner 45"));
-    const TCabinetRecord& cab = form.Session().CurrentCabinet;
+    const TCabinetRecord& cab = form.Session().Cabinet();
     for (int i = 0; i < 71; ++i)
       EXPECT_EQ(form.Cabinet().PartsList()->item(i)->checkState() == Qt::Checked, cab.Parts[i] != 0) << "Parts " << i;
 

@@ -156,7 +156,7 @@ class GlWindow : public ::testing::Test {
   // A cabinet of the given width written to the cabinets folder and added
   // to the project with the Project page's "New" button.
   void AddCabinet(const char* name, double width) {
-    TCabinetRecord c = Form->Session().CurrentCabinet;
+    TCabinetRecord c = Form->Session().Cabinet();
     c.FileName.Set(name);
     c.dims[Dim::CabinetWidth] = width;
     ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));

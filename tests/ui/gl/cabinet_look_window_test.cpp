@@ -387,7 +387,7 @@ TEST_F(CabinetLook, ShopDrawingOffBringsTheWoodBackAtOnce) {
 TEST_F(CabinetLook, ANewSectionReadsAndAClickInItPicksIt) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
   ASSERT_NO_FATAL_FAILURE(Press("AddMullion"));
-  const TCabinetRecord& cabinet = Form->Session().CurrentCabinet;
+  const TCabinetRecord& cabinet = Form->Session().Cabinet();
   ASSERT_EQ(cabinet.SectionCount, 2);
   Look("new_section");
   const scene::TSpaceText* const names[] = {Cab().SectTextA, Cab().SectTextB};
@@ -550,7 +550,7 @@ TEST_F(CabinetLook, Corner45BackLabelsAndTheirScribesReadApart) {
   ASSERT_NO_FATAL_FAILURE(Menu("BuilderMessage", false));
   ASSERT_NO_FATAL_FAILURE(Menu("SpeedFast", false));
   ASSERT_NO_FATAL_FAILURE(RunPreset("Build45Base"));
-  ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1);
+  ASSERT_EQ(Form->Session().Cabinet().Milling[MillingItem::Corner45], 1);
   ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->Units().DecimalOn()));
   ASSERT_TRUE(Settle({Marks().Main - 1, 0}, false));
   // "Scribe Back" reached with the arrow keys from the list's first row and
@@ -564,7 +564,7 @@ TEST_F(CabinetLook, Corner45BackLabelsAndTheirScribesReadApart) {
   const TViewMark before = Marks();
   QTest::keyClick(milling, Qt::Key_Space);
   ASSERT_TRUE(Settle(before, false));
-  ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::ScribeBack], 1);
+  ASSERT_EQ(Form->Session().Cabinet().Milling[MillingItem::ScribeBack], 1);
   ASSERT_NO_FATAL_FAILURE(LargeLettersCloseUp());
 
   // The view starts square to the angled front: an eighth of a turn, then
@@ -577,7 +577,7 @@ TEST_F(CabinetLook, Corner45BackLabelsAndTheirScribesReadApart) {
     if (!backA && !backB) continue;
     const scene::TSpaceText& finished = backA ? *Cab().FinshedBA : *Cab().FinshedBB;
     const scene::TSpaceText& scribe = backA ? *Cab().ScribeBkA : *Cab().ScribeBkB;
-    ASSERT_EQ(scribe.Text, "Scribe: " + Form->Session().LengthText(Form->Session().CurrentCabinet.dims[Dim::ScribeBack]));
+    ASSERT_EQ(scribe.Text, "Scribe: " + Form->Session().LengthText(Form->Session().Cabinet().dims[Dim::ScribeBack]));
     const QImage screen = Look("corner45_" + finished.Name());
     const QRect a = ExpectReads(screen, finished, "turn " + std::to_string(turn));
     const QRect b = ExpectReads(screen, scribe, "turn " + std::to_string(turn));
@@ -595,7 +595,7 @@ TEST_F(CabinetLook, Corner45PresetsDrawNoStrayLines) {
   for (const char* preset : {"Build45Base", "Build45Upper2DoorMPGlass"}) {
     ASSERT_NO_FATAL_FAILURE(RunPreset(preset));
     ASSERT_TRUE(Boxes.Answers.empty()) << preset;
-    ASSERT_EQ(Form->Session().CurrentCabinet.Milling[MillingItem::Corner45], 1) << preset;
+    ASSERT_EQ(Form->Session().Cabinet().Milling[MillingItem::Corner45], 1) << preset;
     const QImage screen = Look(preset);
     // Grey pixels that no label accounts for, over the door panels and in the
     // band below the face.

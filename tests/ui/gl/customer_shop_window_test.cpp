@@ -95,7 +95,7 @@ class CustomerShopWindow : public ::testing::Test {
 TEST_F(CustomerShopWindow, PanelsOpenByMouseAndWhatIsTypedReachesTheFilesAndTheQuote) {
   ASSERT_TRUE(Form->Printer().PrintsToPdf());
   // A project of one cabinet, added with the Project tab's "New" button.
-  TCabinetRecord cabinet = Form->Session().CurrentCabinet;
+  TCabinetRecord cabinet = Form->Session().Cabinet();
   cabinet.FileName.Set("Vanity.k3D");
   ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / "Vanity.k3D", cabinet));
   byhand::ShowPage(Form->PageControl(), "ToolBarC");
@@ -211,7 +211,7 @@ TEST_F(CustomerShopWindow, ThePanelsOpenInsideThePageAndTheWindowKeepsItsSize) {
 // that text selected, so typing replaces it. All on the screen at the
 // window's opening size.
 TEST_F(CustomerShopWindow, AnOpenedPanelShowsAndTakesTheKeysAndTypingReplacesADefault) {
-  TCabinetRecord cabinet = Form->Session().CurrentCabinet;
+  TCabinetRecord cabinet = Form->Session().Cabinet();
   cabinet.FileName.Set("Vanity.k3D");
   ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / "Vanity.k3D", cabinet));
   byhand::ShowPage(Form->PageControl(), "ToolBarC");

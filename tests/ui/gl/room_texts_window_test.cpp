@@ -528,7 +528,7 @@ TEST_F(RoomTexts, APickedLabelAsksAboutTheEditOnScreenFirst) {
   byhand::Choose(grain, other);
   Quiet();
   const std::string wood = grain->itemText(other).toStdString();
-  ASSERT_EQ(Form->Session().CurrentCabinet.WoodName.Get(), wood);
+  ASSERT_EQ(Form->Session().Cabinet().WoodName.Get(), wood);
   ASSERT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Filler.k3D");
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
   const std::string question =
@@ -540,7 +540,7 @@ TEST_F(RoomTexts, APickedLabelAsksAboutTheEditOnScreenFirst) {
   ASSERT_NO_FATAL_FAILURE(PressOn(label));
   EXPECT_EQ(boxes.Shown, std::vector<std::string>{question});
   EXPECT_EQ(Form->StatusPanel("StatusBar3", 1)->text().toStdString(), "Filler.k3D");
-  EXPECT_EQ(Form->Session().CurrentCabinet.WoodName.Get(), wood);
+  EXPECT_EQ(Form->Session().Cabinet().WoodName.Get(), wood);
 
   boxes.Shown.clear();
   boxes.Steps = {test::TBoxStep::No, test::TBoxStep::Escape};

@@ -137,7 +137,7 @@ bool FillThreeCabinets(TMainForm& form) {
   TProjectRecord& p = form.Projects().Project();
   p.CabinetCount = 3;
   for (int i = 0; i < 3; ++i) {
-    TCabinetRecord c = form.Session().CurrentCabinet;
+    TCabinetRecord c = form.Session().Cabinet();
     c.dims[Dim::CabinetWidth] = 18 + 6 * i;
     c.FileName.Set("Cab" + std::to_string(i + 1) + ".k3D");
     if (!CopyCabinetToSlot(c, p, i, TSlotCopy::All)) return false;
@@ -347,7 +347,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   ASSERT_TRUE(FillThreeCabinets(form));
   // The job's clocks, quicker than the shop's two seconds.
   for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(30);
-  const std::string editing = form.Session().CurrentCabinet.FileName.Get();
+  const std::string editing = form.Session().Cabinet().FileName.Get();
   ASSERT_NE(editing, "Cab3.k3D");
 
   ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
@@ -373,7 +373,7 @@ TEST_F(ScreenShotWindow, AJobPrintsEveryCabinetOfTheProjectWithItsPictureAndList
   EXPECT_EQ(printer.Documents.front().Pictures.size(), 1u);
   // The job does not replace what the person works on: the cabinet in the
   // editor before it is there again.
-  EXPECT_EQ(form.Session().CurrentCabinet.FileName.Get(), editing);
+  EXPECT_EQ(form.Session().Cabinet().FileName.Get(), editing);
 }
 
 // The open project's first cabinet, A1 of three, widened on the Cabinet page
@@ -467,11 +467,11 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
   byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
   Settle();
   ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
-  const std::uint8_t doors = Form->Session().CurrentCabinet.Block(0)[SectionByte::LowerDoors];
+  const std::uint8_t doors = Form->Session().Cabinet().Block(0)[SectionByte::LowerDoors];
   QToolButton* undo = Form->Interior().Button("UndoButton");
   byhand::Press(Form->Interior().Button("AddDoor"));
   Settle();
-  ASSERT_EQ(Form->Session().CurrentCabinet.Block(0)[SectionByte::LowerDoors], doors + 1);
+  ASSERT_EQ(Form->Session().Cabinet().Block(0)[SectionByte::LowerDoors], doors + 1);
   ASSERT_TRUE(undo->isEnabled());
 
   Form->Cut1().Printer = &Printer;
@@ -511,7 +511,7 @@ TEST_F(KeptEditWindow, AJobPrintOverAnEditKeptOutOfItPutsTheEditBackWithItsUndoS
   ASSERT_TRUE(undo->isVisible() && undo->isEnabled()) << "nothing to undo after the job";
   byhand::Press(undo);
   Settle();
-  EXPECT_EQ(Form->Session().CurrentCabinet.Block(0)[SectionByte::LowerDoors], doors);
+  EXPECT_EQ(Form->Session().Cabinet().Block(0)[SectionByte::LowerDoors], doors);
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(28));
 
   // Still unsaved: A1 picked again asks about it, and Escape keeps it.
@@ -620,7 +620,7 @@ TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
   ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhile(1, [] {}, keptOut));
   const std::vector<TImage> untouched = Printer.All;
-  const TCabinetRecord person = Form->Session().CurrentCabinet;
+  const TCabinetRecord person = Form->Session().Cabinet();
   const auto project = ReadWholeFile(Dir / "Projects" / "Untitled.kpJ");
   ASSERT_TRUE(project);
   auto cabinetFiles = [this] {
@@ -703,7 +703,7 @@ TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
     EXPECT_TRUE(ReadWholeFile(Dir / "Projects" / "Untitled.kpJ") == project) << "the project file changed";
     EXPECT_TRUE(cabinetFiles() == cabinets) << "a cabinet file changed";
     EXPECT_EQ(Form->PageControl()->currentWidget()->objectName().toStdString(), c.page);
-    EXPECT_TRUE(std::memcmp(&Form->Session().CurrentCabinet, &person, sizeof person) == 0)
+    EXPECT_TRUE(std::memcmp(&Form->Session().Cabinet(), &person, sizeof person) == 0)
         << "the person's cabinet changed";
     EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
     EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));

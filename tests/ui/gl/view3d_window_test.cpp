@@ -38,6 +38,8 @@
 #include "view3d/MaterialTemplates.h"
 #include "view3d/PartTextures.h"
 #include "view3d/View3D.h"
+#include "support/PersonsEdit.h"
+using trevona::test::PersonsEdit;
 
 namespace trevona {
 namespace {
@@ -96,7 +98,7 @@ TEST_F(View3DWindowTest, ShowsTheFaceFrameCabinetInWoodAndPicksItsFace) {
   ASSERT_TRUE(form.StartUp());
   EXPECT_TRUE(boxes.Messages.empty()) << boxes.Messages.front();
   TView3D& view = form.View3D();
-  TCabinetRecord& cabinet = form.Session().CurrentCabinet;
+  const TCabinetRecord& cabinet = form.Session().Cabinet();
   const std::string wood = form.WoodForm().CurrentWood;
   EXPECT_EQ(wood, cabinet.WoodName.Get());
   EXPECT_NE(PictureOf(view.Cab.TRail->Material), nullptr);
@@ -398,7 +400,7 @@ TEST_F(View3DWindowTest, DrawsAProjectRoomWithItsCabinetAndAFurnishing) {
   form.resize(1000, 700);
   form.show();
   ASSERT_TRUE(form.StartUp());
-  TCabinetRecord& cabinet = form.Session().CurrentCabinet;
+  TCabinetRecord& cabinet = PersonsEdit(form.Session());
   cabinet.FileName.Set("Base.k3D");
   TProjectRecord& project = form.Projects().Project();
   ASSERT_TRUE(CopyCabinetToSlot(cabinet, project, 0, TSlotCopy::KeepReserved));
