@@ -1,7 +1,8 @@
 // The job print's pictures carry the measures the editor shows: each
 // cabinet of a three-cabinet project, opened alone on the Cabinet page, and
 // the same cabinet as the job draws it for its picture, read in inches and
-// in millimetres with the labels' text made smaller.
+// in millimetres with the labels' text made smaller, and with the
+// "Dimensions" button raised.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -105,12 +106,14 @@ class JobLabels : public test::MainViewWindow {
     Quiet();
   }
   // The project's cabinet `row` picked in the Project page's list and looked
-  // at on the Cabinet page: the labels the editor shows for it.
-  std::vector<TLabel> EditorLabels(int row) {
+  // at on the Cabinet page, its "Dimensions" button raised when `dimsUp`:
+  // the labels the editor shows for it.
+  std::vector<TLabel> EditorLabels(int row, bool dimsUp) {
     ClickTab("ToolBarC");
     byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), row);
     Quiet();
     ClickTab("ToolBarB");
+    if (dimsUp) Click("DimsButton");
     Save("job_labels_editor_" + std::to_string(row + 1) + ".png");
     return ShownLabels(Form->View3D().Scene);
   }
@@ -154,7 +157,8 @@ class JobLabels : public test::MainViewWindow {
 
 // Cab1, Cab2 and Cab3, 24, 30 and 36 wide (34 1/2 high, 24 deep): the job's
 // picture of the first, the middle and the last carries every label the
-// editor shows for it, at the editor's text height, in the unit in force.
+// editor shows for it, at the editor's text height, in the unit in force;
+// with the editor's "Dimensions" button raised, none, as in the editor.
 TEST_F(JobLabels, EachPictureCarriesTheLabelsTheEditorShowsForItsCabinet) {
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab1.k3D", 24));
   ASSERT_NO_FATAL_FAILURE(AddCabinet("Cab2.k3D", 30));
@@ -162,13 +166,16 @@ TEST_F(JobLabels, EachPictureCarriesTheLabelsTheEditorShowsForItsCabinet) {
   struct TMode {
     const char* Name;
     bool Millimetres;
+    bool DimsUp;       // the Cabinet page's "Dimensions" button raised
     float TextHeight;  // of the measures
-    // The width, height and depth each cabinet's picture reads.
+    // The width, height and depth each cabinet's picture reads, or with the
+    // button raised, reads nowhere.
     std::vector<std::vector<std::string>> Sizes;
   };
   const TMode modes[] = {
-      {"inches", false, 1.5f, {{"24", "34 1/2", "24"}, {"30", "34 1/2", "24"}, {"36", "34 1/2", "24"}}},
-      {"millimetres", true, 1.3f, {{"610", "876", "610"}, {"762", "876", "610"}, {"914", "876", "610"}}},
+      {"inches", false, false, 1.5f, {{"24", "34 1/2", "24"}, {"30", "34 1/2", "24"}, {"36", "34 1/2", "24"}}},
+      {"millimetres", true, false, 1.3f, {{"610", "876", "610"}, {"762", "876", "610"}, {"914", "876", "610"}}},
+      {"dimensions-raised", false, true, 1.3f, {{"610", "876", "610"}, {"762", "876", "610"}, {"914", "876", "610"}}},
   };
   for (const TMode& mode : modes) {
     SCOPED_TRACE(mode.Name);
@@ -179,17 +186,17 @@ TEST_F(JobLabels, EachPictureCarriesTheLabelsTheEditorShowsForItsCabinet) {
       ASSERT_NO_FATAL_FAILURE(Choose(Form->SessionAction("TextSizeDown")));
     }
     std::vector<std::vector<TLabel>> editor;
-    for (int row = 0; row < 3; ++row) editor.push_back(EditorLabels(row));
+    for (int row = 0; row < 3; ++row) editor.push_back(EditorLabels(row, mode.DimsUp));
     const std::vector<std::vector<TLabel>> job = JobLabelsOfEachCabinet();
     SavePictures(mode.Name);
     ASSERT_EQ(job.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) {
       SCOPED_TRACE("cabinet " + std::to_string(k + 1));
       for (const std::string& size : mode.Sizes[k]) {
-        EXPECT_TRUE(Has(editor[k], size, mode.TextHeight))
-            << "the editor shows no \"" << size << "\" " << mode.TextHeight << " high: " << Show(editor[k]);
-        EXPECT_TRUE(Has(job[k], size, mode.TextHeight))
-            << "the job's picture shows no \"" << size << "\" " << mode.TextHeight << " high: " << Show(job[k]);
+        EXPECT_EQ(Has(editor[k], size, mode.TextHeight), !mode.DimsUp)
+            << "the editor, \"" << size << "\" " << mode.TextHeight << " high: " << Show(editor[k]);
+        EXPECT_EQ(Has(job[k], size, mode.TextHeight), !mode.DimsUp)
+            << "the job's picture, \"" << size << "\" " << mode.TextHeight << " high: " << Show(job[k]);
       }
       EXPECT_EQ(job[k], editor[k]) << "the job's picture shows " << Show(job[k]) << "\nthe editor shows "
                                    << Show(editor[k]);
