@@ -344,6 +344,10 @@ void TOutputMenus::ShowJobCabinet(int index) {
     j.View.AttachCabinet(j.Model->Scene());
     j.View.Cabinet = &j.Cabinet;
     j.View.Model = &j.Model->State();
+    // The measures in the unit and at the text height the person chose for
+    // the editor's, whatever they are when each cabinet is drawn.
+    j.View.DimTextHeight = &Host_.Session().DimTextHeight;
+    j.View.LengthText = [this](double inches) { return Host_.Session().LengthText(inches); };
     j.Commands = std::make_unique<TCutListCommands>(Host_.Wood1(), Host_.Cut1(), Host_.Fraction1(), j.Cabinet,
                                                     j.Model->Layout(), j.Model->Scene());
   }
@@ -369,6 +373,9 @@ void TOutputMenus::ShowJobCabinet(int index) {
   j.View.Cab.Cabinet->SetTurnAngle(corner ? -45.0f : 0.0f);
   j.View.View.CabinetCamera->SetPosition(203.0f, corner ? 1.0f : 1.5f, corner ? 0.25f : 0.0f);
   j.View.View.SmallCabCamera->SetPosition(203.0f, 0.0f, corner ? 0.25f : 0.0f);
+  // Its measures shown or put away as the editor's Dimensions button has them.
+  j.View.DimsDown = Host_.View3D().DimsDown;
+  j.View.Cab.Section->Visible = j.View.DimsDown;
   // The grain before the rebuild, as the editor's own load does: the mid
   // members a rebuild makes take their parts' pictures.
   try {
