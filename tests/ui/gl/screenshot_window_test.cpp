@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QUrl>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -16,12 +17,14 @@
 
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
+#include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Printer.h"
 #include "platform/qt/GLViewer.h"
 #include "projects/ProjectPrinting.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
+#include "room/CabForm.h"
 #include "room/RoomScene.h"
 #include "view3d/View3D.h"
 #include <QPageSize>
@@ -35,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
 #include <cstdio>
@@ -432,10 +436,13 @@ class KeptEditWindow : public test::MainViewWindow {
     Settle();
   }
   void PrintJobDoingWhileA1(const std::function<void()>& whileA1) { PrintJobDoingWhile(1, whileA1); }
+  // The table of commands given during a job print (below); with
+  // `roomsOpen` the project's three cabinets stand in its room first.
+  void GiveEachCommandDuringAJobPrint(bool roomsOpen);
   bool TryMenu(QAction* action) { return TryMenuOf(Form->menuBar(), action); }
   // The job's pages are those of `untouched`, picture for picture, and their
-  // lists name the cabinets 24, 30 and 36 wide in turn.
-  void ExpectTheJobAsPrinted(const std::vector<TImage>& untouched) {
+  // lists name the cabinets 24, `middle` (30 unless said) and 36 wide in turn.
+  void ExpectTheJobAsPrinted(const std::vector<TImage>& untouched, const char* middle = "Cabinet Size: 30") {
     ASSERT_EQ(Printer.All.size(), untouched.size());
     for (std::size_t i = 0; i < untouched.size(); ++i) {
       SCOPED_TRACE("picture " + std::to_string(i + 1));
@@ -448,7 +455,7 @@ class KeptEditWindow : public test::MainViewWindow {
         if (t.Text.rfind("Cabinet Size: ", 0) == 0 &&
             (sizes.empty() || sizes.back() != t.Text.substr(0, t.Text.find(" x "))))
           sizes.push_back(t.Text.substr(0, t.Text.find(" x ")));
-    EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: 24", "Cabinet Size: 30", "Cabinet Size: 36"}));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"Cabinet Size: 24", middle, "Cabinet Size: 36"}));
   }
   TPicturePrinter Printer;
 };
@@ -602,34 +609,91 @@ TEST_F(KeptEditWindow, ChangePartInProjectPressedDuringAJobPrintChangesNothingOf
 // the project by No, in the editor; the job printed once with nothing given,
 // then again for each command of the table, given while the job shows the
 // first, middle or last cabinet, from the page a person would give it on.
-// The window waits while the job runs: no command is taken, no box comes,
-// the project and cabinet files stay as they were, every page's picture is
-// the one the job printed untouched, and after the job the editor holds the
+// The window waits while the job runs: no command is taken, no box, length
+// or file window comes, the project, rooms and cabinet files stay as they
+// were and no file is added beside them, the rooms and the Position page's
+// island switch and distance are as they were, every page's picture is the
+// one the job printed untouched, and after the job the editor holds the
 // person's A2 with the kept edit, 31 wide, as before.
-TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
+void KeptEditWindow::GiveEachCommandDuringAJobPrint(bool roomsOpen) {
   ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
   const TFraction& units = Form->Fraction1();
+  auto* island = Form->findChild<QToolButton*>("Island");
+  ASSERT_TRUE(island);
+  if (roomsOpen) {
+    // A1 and A3 set on the front wall at 0 and 60, and A2 in the middle of
+    // the room as an island turned 45 degrees: the island switch stays down
+    // and Rotate lit, Rotate would turn A2 further, Island would turn it
+    // back and a distance typed would move it in the room at once.
+    Boxes.Shown.clear();  // the questions whether to add to the project
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 0));
+    ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 60));
+    byhand::Choose(Form->findChild<QComboBox*>("PositionList"), 1);
+    Settle();
+    ASSERT_NO_FATAL_FAILURE(Click("Island"));
+    ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+    // Turned 45 degrees where it stands, and 30 typed for the next turn.
+    ASSERT_NO_FATAL_FAILURE(Click("RotateButton"));
+    auto* turn = Form->findChild<QLineEdit*>("RotateValue");
+    ASSERT_TRUE(turn);
+    QTest::mouseClick(turn, Qt::LeftButton, Qt::NoModifier, turn->rect().center());
+    QTest::keyClick(turn, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(turn, QStringLiteral("30"));
+    ASSERT_EQ(turn->text().toStdString(), "30");
+    ASSERT_EQ(Form->Session().RoomOpen, 1);
+    ASSERT_EQ(Form->CabForm().Rooms().CabinetCount[0], 3);
+    ASSERT_EQ(Form->CabForm().Rooms().Cab.Island[2][0], 1);
+    ASSERT_EQ(Form->CabForm().Rooms().Cab.Turn[2][0], 45);
+    ASSERT_TRUE(fs::exists(Dir / "Projects" / "Untitled.krm"));
+    ASSERT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+    ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  }
+  // A2 widened to 31: with the rooms open the edit goes into the project
+  // at once, as the room shows it; without, it stays out by No to the
+  // job's question.
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
   QComboBox* dims = Form->Cabinet().DimsSort();
   Answer(31);
   byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
   Settle();
   ASSERT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
+  // What the island switch says its next press does.
+  const std::string islandCaption = roomsOpen ? "Press for wall position" : "Press for island position";
   // The job's question about the edit: No, then the words that say so.
-  const std::vector<TBoxButton> keptOut = {TBoxButton::No, TBoxButton::Ok};
+  const std::vector<TBoxButton> keptOut =
+      roomsOpen ? std::vector<TBoxButton>{} : std::vector<TBoxButton>{TBoxButton::No, TBoxButton::Ok};
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
   ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhile(1, [] {}, keptOut));
   const std::vector<TImage> untouched = Printer.All;
   const TCabinetRecord person = Form->Session().Cabinet();
   const auto project = ReadWholeFile(Dir / "Projects" / "Untitled.kpJ");
   ASSERT_TRUE(project);
-  auto cabinetFiles = [this] {
+  // Each file's bytes, and its inode and time, which a save of the same
+  // bytes changes too.
+  auto filesIn = [this](const char* folder) {
     std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(Dir / "Cabinets"))
-      if (const auto bytes = ReadWholeFile(e.path())) files[e.path().filename().string()] = *bytes;
+    for (const auto& e : fs::directory_iterator(Dir / folder)) {
+      struct stat st {};
+      if (::lstat(e.path().c_str(), &st) != 0) continue;
+      if (const auto bytes = ReadWholeFile(e.path()))
+        files[e.path().filename().string()] = std::to_string(st.st_ino) + " " + std::to_string(st.st_mtim.tv_sec) +
+                                              "." + std::to_string(st.st_mtim.tv_nsec) + " " + *bytes;
+    }
     return files;
   };
+  auto cabinetFiles = [&] { return filesIn("Cabinets"); };
   const auto cabinets = cabinetFiles();
+  // The project with its rooms file, and no other project beside them.
+  const auto projects = filesIn("Projects");
+  ASSERT_EQ(projects.count("Untitled.krm"), roomsOpen ? 1u : 0u);
+  // What the next room write would write.
+  const std::string rooms = RecordBytes(Form->CabForm().Rooms());
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_EQ(island->text().toStdString(), islandCaption);
+  auto* positionA = Form->findChild<QLineEdit*>("PositionA");
+  ASSERT_TRUE(positionA);
+  const std::string distance = positionA->text().toStdString();
   const auto widget = [this](const char* name) {
     auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
     EXPECT_NE(w, nullptr) << name;
@@ -666,6 +730,7 @@ TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
          Answer(12);
          click(widget("PositionA"));
        }},
+      {"Set Cabinet In Room on the Position tab", "ToolBarE", 3, [&] { click(widget("SetCabinet")); }},
       {"the Room tab clicked", "ToolBarC", 2,
        [&] {
          QTabWidget* pages = Form->PageControl();
@@ -684,25 +749,42 @@ TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
          QTest::keyClick(list, Qt::Key_End);
          QTest::keyClick(list, Qt::Key_Return);
        }},
+      {"File > Save Cabinet File As...", "ToolBarC", 3,
+       [&] {
+         Files.Answers.push_back(Dir / "Cabinets" / "Mine.k3D");
+         TryMenu(Form->SessionAction("SaveFile"));
+       }},
+      {"File > Save Project File As...", "ToolBarC", 1,
+       [&] {
+         Files.Answers.push_back(Dir / "Projects" / "Mine.kpJ");
+         TryMenu(Form->SessionAction("SaveJobAs"));
+       }},
       {"File > Exit", "ToolBarC", 2, [&] { TryMenu(Form->SessionAction("ExitProgram")); }},
   };
   for (const TCommand& c : commands) {
     SCOPED_TRACE(std::string(c.what) + ", given while the job shows A" + std::to_string(c.cabinet));
     ASSERT_NO_FATAL_FAILURE(ClickTab(c.page));
     std::size_t boxesBefore = 0;
+    const std::vector<std::string> lengthWindows = Input.Captions, fileWindows = Files.Titles;
     ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhile(c.cabinet, [&] {
       boxesBefore = Boxes.Shown.size();
       c.give();
       ASSERT_TRUE(WaitPastPostedEvents());
       EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu or list opened";
       EXPECT_EQ(Boxes.Shown.size(), boxesBefore) << "a box came: " << Boxes.Shown.back().Message;
+      EXPECT_EQ(Input.Captions, lengthWindows) << "a length window opened";
+      EXPECT_EQ(Files.Titles, fileWindows) << "a file window opened";
     }, keptOut));
     EXPECT_EQ(Boxes.Shown.size(), boxesBefore) << "a box came after the job: " << Boxes.Shown.back().Message;
     ASSERT_TRUE(Form->isVisible()) << "the window closed";
-    ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched, roomsOpen ? "Cabinet Size: 31" : "Cabinet Size: 30"));
     EXPECT_TRUE(ReadWholeFile(Dir / "Projects" / "Untitled.kpJ") == project) << "the project file changed";
     EXPECT_TRUE(cabinetFiles() == cabinets) << "a cabinet file changed";
+    EXPECT_TRUE(filesIn("Projects") == projects) << "a file of the projects folder changed or came";
+    EXPECT_TRUE(RecordBytes(Form->CabForm().Rooms()) == rooms) << "the rooms changed";
     EXPECT_EQ(Form->PageControl()->currentWidget()->objectName().toStdString(), c.page);
+    EXPECT_EQ(island->text().toStdString(), islandCaption);
+    EXPECT_EQ(positionA->text().toStdString(), distance) << "the distance the next cabinet is set at changed";
     EXPECT_TRUE(std::memcmp(&Form->Session().Cabinet(), &person, sizeof person) == 0)
         << "the person's cabinet changed";
     EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
@@ -711,6 +793,19 @@ TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
     Boxes.Answers.clear();
     Files.Answers.clear();
   }
+}
+
+TEST_F(KeptEditWindow, CommandsGivenDuringAJobPrintWaitAndChangeNothing) {
+  GiveEachCommandDuringAJobPrint(false);
+}
+
+// The same table with the three cabinets standing in the project's room,
+// A2 as an island turned 45 degrees: Rotate, Island, a typed distance and
+// Set Cabinet In Room would each turn, move or set A2 in the room. With the
+// rooms open A2's new width goes into the project at once, so here the
+// person's A2 is saved, 31 wide, and no edit is kept out.
+TEST_F(KeptEditWindow, WithTheRoomsOpenCommandsGivenDuringAJobPrintWaitAndChangeNothing) {
+  GiveEachCommandDuringAJobPrint(true);
 }
 
 // While a job print runs, its words and a Stop button stand above the
@@ -794,14 +889,20 @@ TEST_F(KeptEditWindow, TheWindowClosedDuringAJobPrintAsksToStopItThenAboutTheEdi
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
 }
 
-// The view dragged with Ctrl held while a job print shows A1: the drag does
-// not reach the view, and every picture of the job is the one the job
-// printed when nobody touched it. After the job the drag turns the view.
+// The person's view turned with a Ctrl drag, then a job print: every
+// picture of the job is the one the job printed before the person touched
+// the view, for the job draws from a camera of its own. While the job shows
+// A1 the view is dragged again and its zoom bar clicked: both wait, so the
+// pictures stay those of the untouched job and after the job the person's
+// view is where the person left it, turned and zoomed as before. After the
+// job the drag turns the view.
 TEST_F(KeptEditWindow, AViewDraggedDuringAJobPrintTurnsNoPicture) {
   ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
   ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1([] {}));
   const std::vector<TImage> untouched = Printer.All;
   TGLViewer* viewer = Form->GLSceneViewer1();
+  auto* zoom = Form->findChild<QScrollBar*>("Zoom");
+  ASSERT_TRUE(zoom && zoom->isVisible());
   const auto drag = [&] {
     const QPoint middle(viewer->width() / 2, viewer->height() / 2);
     QTest::mousePress(viewer, Qt::LeftButton, Qt::ControlModifier, middle);
@@ -809,11 +910,24 @@ TEST_F(KeptEditWindow, AViewDraggedDuringAJobPrintTurnsNoPicture) {
       QTest::mouseEvent(QTest::MouseMove, viewer, Qt::NoButton, Qt::ControlModifier, middle + QPoint(30 * step, 10));
     QTest::mouseRelease(viewer, Qt::LeftButton, Qt::ControlModifier, middle + QPoint(120, 10));
   };
-  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1(drag));
-  ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched));
-  const scene::TVec3f before = Form->View3D().View.CabinetCamera->Position;
+  const scene::TCamera& person = *Form->View3D().View.CabinetCamera;
+  const scene::TVec3f opened = person.Position;
   drag();
-  EXPECT_NE(Form->View3D().View.CabinetCamera->Position, before) << "the view takes no drag after the job";
+  Settle();
+  const scene::TVec3f turned = person.Position;
+  ASSERT_NE(turned, opened) << "the view takes no drag";
+  const float focal = person.FocalLength;
+  const int zoomAt = zoom->value();
+  ASSERT_NO_FATAL_FAILURE(PrintJobDoingWhileA1([&] {
+    drag();
+    QTest::mouseClick(zoom, Qt::LeftButton, Qt::NoModifier, QPoint(zoom->width() * 3 / 4, zoom->height() / 2));
+  }));
+  ASSERT_NO_FATAL_FAILURE(ExpectTheJobAsPrinted(untouched));
+  EXPECT_EQ(person.Position, turned) << "the drag during the job turned the person's view";
+  EXPECT_EQ(person.FocalLength, focal) << "the zoom during the job zoomed the person's view";
+  EXPECT_EQ(zoom->value(), zoomAt);
+  drag();
+  EXPECT_NE(person.Position, turned) << "the view takes no drag after the job";
 }
 
 // A job print on paper of about a letter page's length, picked so that the
