@@ -158,13 +158,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TCloseCase{"AtSeeNestThenSeeNestThenNo", 1, test::TBoxStep::Yes, test::TBoxStep::No, true}),
     [](const ::testing::TestParamInfo<TCloseCase>& info) { return std::string(info.param.Name); });
 
-// With no box open the close is Qt's own: the question comes at once. A
-// second close given while the question is open is the same close: after
-// Escape the window stays, asked once.
+// Any box of the program holds the close the same way: here the word of a
+// Machining switch that cannot be set. Ok, then the cabinet's question.
+TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAnyBoxComesOnceItIsAnswered) {
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Ok, test::TBoxStep::Escape};
+  boxes.WhileOpen = [&] {
+    if (boxes.Shown.size() == 1) {
+      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+    }
+  };
+  Cab().Milling[MillingItem::ShelvesAdjustable] = 0;
+  ASSERT_TRUE(ByMenu(Form->CncMenus().Action("LineBoreEnable")));
+  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 2; }))
+      << "the close was lost: " << (boxes.Shown.empty() ? std::string("no box") : boxes.Shown.back());
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown,
+            (std::vector<std::string>{
+                "For this operation to work please select shelves adjustable in milling on the right.", kNotSaved}));
+  EXPECT_TRUE(Form->isVisible());
+}
+
+// With no box open the close is Qt's own: the question comes at once and
+// once only, and Escape leaves the window as it was.
 TEST_F(HeldCloseWindow, AWindowManagersCloseWithNoBoxOpenAsksOnce) {
   test::TRealBoxes boxes(&Boxes);
   boxes.Steps = {test::TBoxStep::Escape};
-  boxes.WhileOpen = [&] { ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager()); };
   ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
   ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 1; })) << "the close was lost";
   ASSERT_TRUE(test::WaitPastPostedEvents());
