@@ -62,7 +62,12 @@ bool THeldClose::nativeEventFilter(const QByteArray& eventType, void* message, q
   if (client->window != Window_->internalWinId()) return false;
   // Qt goes on and drops it, as the window is held; a close it lets
   // through reaches the window and takes the place of the kept one.
-  if (Blocked() && !Asking_()) Held_ = true;
+  if (Blocked() && !Asking_() && !Held_) {
+    Held_ = true;
+    // What went on before the close (a nest window left open from an
+    // earlier run, whose own box holds the window) keeps no close waiting.
+    WaitUnderWay_ = UnderWay_ && !UnderWay_();
+  }
   return false;
 }
 
@@ -80,7 +85,7 @@ void THeldClose::HandOn() {
   if (!Held_ || !Window_) return;
   // A box opened again waits for its answer: its unblocking looks again.
   if (Blocked()) return;
-  if (UnderWay_ && UnderWay_()) {
+  if (WaitUnderWay_ && UnderWay_()) {
     Again_.start();
     return;
   }

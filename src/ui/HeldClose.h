@@ -20,7 +20,8 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
  public:
   // `window` is the main window. `underWay`: what the box belonged to goes
   // on (its next step armed, or a window it opened still shown), so the
-  // close waits. `asking`: the window's own close is asking its questions;
+  // close waits; what was under way already when the close came does not
+  // hold it. `asking`: the window's own close is asking its questions;
   // a close given then is that close, not another.
   THeldClose(QWidget& window, std::function<bool()> underWay, std::function<bool()> asking);
   ~THeldClose() override;
@@ -41,6 +42,7 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
   std::function<bool()> UnderWay_;
   std::function<bool()> Asking_;
   bool Held_ = false;
+  bool WaitUnderWay_ = false;  // nothing was under way when the close came
   QTimer Again_;  // looks again while what the box belonged to goes on
   std::uint32_t Protocols_ = 0;
   std::uint32_t DeleteWindow_ = 0;

@@ -179,6 +179,30 @@ TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAnyBoxComesOnceItIsAnswered) {
   EXPECT_TRUE(Form->isVisible());
 }
 
+// A nest window left open from an earlier run holds no close: given while
+// a box is open over the window, the close comes once the box is answered,
+// the nest window still shown.
+TEST_F(HeldCloseWindow, ANestWindowOpenBeforeTheCloseDoesNotHoldIt) {
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::Yes, test::TBoxStep::Ok, test::TBoxStep::Escape};
+  boxes.WhileOpen = [&] {
+    if (boxes.Shown.size() == 3) {
+      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+    }
+  };
+  ASSERT_TRUE(ByMenu("CutListDXFSingle"));
+  ASSERT_TRUE(test::WaitUntil([&] { return Nest() && Nest()->isVisible(); }));
+  Cab().Milling[MillingItem::ShelvesAdjustable] = 0;
+  ASSERT_TRUE(ByMenu(Form->CncMenus().Action("LineBoreEnable")));
+  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 4; }))
+      << "the close was lost: " << boxes.Shown.back();
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown[3], kNotSaved);
+  EXPECT_EQ(boxes.Shown.size(), 4u);
+  EXPECT_TRUE(Nest()->isVisible());
+  EXPECT_TRUE(Form->isVisible());
+}
+
 // With no box open the close is Qt's own: the question comes at once and
 // once only, and Escape leaves the window as it was.
 TEST_F(HeldCloseWindow, AWindowManagersCloseWithNoBoxOpenAsksOnce) {
