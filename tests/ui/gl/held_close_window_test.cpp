@@ -72,8 +72,10 @@ class HeldCloseWindow : public PagesWindow {
   void SetUp() override {
     PagesWindow::SetUp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Depth = Cab().dims[Dim::CabinetDepth];
     Cab().dims[Dim::CabinetDepth] = 21;
   }
+  double Depth = 0;  // the template's, before the edit
   // WM_DELETE_WINDOW sent to the main window from a connection of its own,
   // as a window manager sends it; returns once the program has read it
   // (Qt has then taken or dropped it).
@@ -177,6 +179,30 @@ TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAnyBoxComesOnceItIsAnswered) {
             (std::vector<std::string>{
                 "For this operation to work please select shelves adjustable in milling on the right.", kNotSaved}));
   EXPECT_TRUE(Form->isVisible());
+}
+
+// The project's DXF run of three cabinets holds the close the same way,
+// until its nest's question is answered; with nothing unsaved the program
+// then ends without a question.
+TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAProjectDxfRunComesOnceItsBoxesAreAnswered) {
+  Cab().dims[Dim::CabinetDepth] = Depth;
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes};
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Sink.k3D", "Drawers.k3D", "Filler.k3D"}));
+  Boxes.Answers.clear();
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::No};
+  boxes.WhileOpen = [&] {
+    if (boxes.Shown.size() == 1) {
+      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+    }
+  };
+  ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF"));
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->Closed(); }))
+      << "the close was lost: " << (boxes.Shown.empty() ? std::string("no box") : boxes.Shown.back());
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[0], kProcessing);
+  EXPECT_TRUE(StartsWith(boxes.Shown[1], kRunDone)) << boxes.Shown[1];
+  EXPECT_FALSE(Form->isVisible());
 }
 
 // A nest window left open from an earlier run holds no close: given while
