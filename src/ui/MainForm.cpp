@@ -40,6 +40,7 @@
 #include "skin/qt/XiWidgets.h"
 #include "ui/BuilderMenu.h"
 #include "ui/CabinetPage.h"
+#include "ui/HeldClose.h"
 #include "ui/HelpMenu.h"
 #include "ui/InteriorTools.h"
 #include "ui/MaterialPages.h"
@@ -145,9 +146,20 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   });
   Own_.OutputMenus = std::make_unique<TOutputMenus>(*this);
   PlaceMenuActions();
+  // A DXF run goes on after its processing question (the nesting's clock)
+  // and after "See Nest" (the nest window): a close given during the run
+  // comes once the person is done with it.
+  Own_.HeldClose = std::make_unique<THeldClose>(
+      *this,
+      [this] {
+        const TNestForm* nest = Own_.CncMenus->MadeNestForm();
+        return Own_.CncMenus->NestClock()->isActive() || (nest && nest->isVisible());
+      },
+      [this] { return Asking_; });
 }
 
 TMainForm::~TMainForm() {
+  Own_.HeldClose.reset();
   Own_.XiDialog1.Gradient = nullptr;
   Own_.Fraction1.Gradient = nullptr;
   Own_.Furnish.reset();

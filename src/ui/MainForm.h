@@ -40,6 +40,7 @@ class TRoutineForm;
 class TControl3DForm;
 class TCabForm;
 class TDXFForm;
+class THeldClose;
 class TDXF;
 class TQtFractionWindow;
 class TQtMessagePresenter;
@@ -249,6 +250,8 @@ class TMainForm : public QMainWindow, public IPageHost {
     std::unique_ptr<TQtPrinter> Printer;
     // The editor's check builds the edited cabinet on a model of its own.
     std::unique_ptr<TRoomCheck> RoomCheck;
+    // A window manager's close that a box held, given once the box is answered.
+    std::unique_ptr<THeldClose> HeldClose;
   };
   TOwned Own_;
 
@@ -262,6 +265,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   // After an accepted close: nothing more runs and the event loop ends.
   void ShutDown();
   bool Closed_ = false;
+  bool Asking_ = false;  // closeEvent is asking its questions
   // What a release build hands back for a name no part made (SessionAction,
   // SessionTimer): outside the window, so no lookup by name finds them.
   mutable QObject Strays_;

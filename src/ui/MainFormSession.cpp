@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -144,6 +145,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // in. A No about the cabinet leaves the project to its own question.
   // A job print under way is stopped first, if the person says so; then the
   // questions come as they would without it.
+  const QScopedValueRollback asking(Asking_, true);
   if (OutputMenus().PrintCommands().JobUnderWay()) {
     if (!XiDialog1().ShowYesNoBox("A job print is under way. Stop it and close the program?")) {
       event->ignore();
