@@ -73,7 +73,7 @@ class HeldCloseWindow : public PagesWindow {
     PagesWindow::SetUp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Depth = Cab().dims[Dim::CabinetDepth];
-    Cab().dims[Dim::CabinetDepth] = 21;
+    EditedCab().dims[Dim::CabinetDepth] = 21;
   }
   double Depth = 0;  // the template's, before the edit
   // WM_DELETE_WINDOW sent to the main window from a connection of its own,
@@ -170,7 +170,7 @@ TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAnyBoxComesOnceItIsAnswered) {
       ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
     }
   };
-  Cab().Milling[MillingItem::ShelvesAdjustable] = 0;
+  EditedCab().Milling[MillingItem::ShelvesAdjustable] = 0;
   ASSERT_TRUE(ByMenu(Form->CncMenus().Action("LineBoreEnable")));
   ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 2; }))
       << "the close was lost: " << (boxes.Shown.empty() ? std::string("no box") : boxes.Shown.back());
@@ -185,7 +185,7 @@ TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAnyBoxComesOnceItIsAnswered) {
 // until its nest's question is answered; with nothing unsaved the program
 // then ends without a question.
 TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAProjectDxfRunComesOnceItsBoxesAreAnswered) {
-  Cab().dims[Dim::CabinetDepth] = Depth;
+  EditedCab().dims[Dim::CabinetDepth] = Depth;
   Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes};
   ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Sink.k3D", "Drawers.k3D", "Filler.k3D"}));
   Boxes.Answers.clear();
@@ -218,7 +218,7 @@ TEST_F(HeldCloseWindow, ANestWindowOpenBeforeTheCloseDoesNotHoldIt) {
   };
   ASSERT_TRUE(ByMenu("CutListDXFSingle"));
   ASSERT_TRUE(test::WaitUntil([&] { return Nest() && Nest()->isVisible(); }));
-  Cab().Milling[MillingItem::ShelvesAdjustable] = 0;
+  EditedCab().Milling[MillingItem::ShelvesAdjustable] = 0;
   ASSERT_TRUE(ByMenu(Form->CncMenus().Action("LineBoreEnable")));
   ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 4; }))
       << "the close was lost: " << boxes.Shown.back();
