@@ -153,12 +153,14 @@ class GlWindow : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
     ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
   }
-  // A cabinet of the given width written to the cabinets folder and added
-  // to the project with the Project page's "New" button.
-  void AddCabinet(const char* name, double width) {
+  // A cabinet of the given width, a 45 corner one when `corner45`, written
+  // to the cabinets folder and added to the project with the Project page's
+  // "New" button.
+  void AddCabinet(const char* name, double width, bool corner45 = false) {
     TCabinetRecord c = Form->Session().Cabinet();
     c.FileName.Set(name);
     c.dims[Dim::CabinetWidth] = width;
+    c.Milling[MillingItem::Corner45] = corner45 ? 1 : 0;
     ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / name, c));
     Files.Selections.push_back(std::vector<std::filesystem::path>{Dir / "Cabinets" / name});
     // With a project open the button asks first: "No" adds to it.

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <tuple>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -117,16 +118,15 @@ class JobLabels : public test::MainViewWindow {
     Save("job_labels_editor_" + std::to_string(row + 1) + ".png");
     return ShownLabels(Form->View3D().Scene);
   }
-  // "Cabinets Only" from the menu at a half-second step; for each cabinet
-  // the labels of the job's view while it waits to take that cabinet's
-  // picture, and the job waited out to its three pictures.
-  std::vector<std::vector<TLabel>> JobLabelsOfEachCabinet() {
-    std::vector<std::vector<TLabel>> labels;
+  // "Cabinets Only" from the menu at a half-second step; `atEach(k)` run
+  // while the job waits to take cabinet k's picture, and the job waited out
+  // to its three pictures. False when the job stopped short.
+  bool RunJob(const std::function<void(int)>& atEach, const char* command = "CabinetViewsOnly") {
     Form->Cut1().Printer = &Printer;
     Printer.All.clear();
     for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
     Boxes.Answers.push_back(TBoxButton::Ok);  // paper
-    EXPECT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewsOnly")));
+    EXPECT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction(command)));
     TPrintCommands& job = Form->OutputMenus().PrintCommands();
     for (int k = 0; k < 3; ++k) {
       const bool waiting = WaitUntil(
@@ -136,12 +136,19 @@ class JobLabels : public test::MainViewWindow {
           },
           120000);
       EXPECT_TRUE(waiting) << "cabinet " << k + 1;
-      if (!waiting) return labels;
-      labels.push_back(ShownLabels(*Form->OutputMenus().JobScene()));
+      if (!waiting) return false;
+      atEach(k);
     }
-    EXPECT_TRUE(WaitUntil([&] { return !job.JobUnderWay() && Printer.All.size() == 3; }, 120000))
-        << Printer.All.size() << " pictures";
+    const bool done = WaitUntil([&] { return !job.JobUnderWay() && Printer.All.size() == 3; }, 120000);
+    EXPECT_TRUE(done) << Printer.All.size() << " pictures";
     Quiet();
+    return done;
+  }
+  // For each cabinet the labels of the job's view while it waits to take
+  // that cabinet's picture.
+  std::vector<std::vector<TLabel>> JobLabelsOfEachCabinet() {
+    std::vector<std::vector<TLabel>> labels;
+    RunJob([&](int) { labels.push_back(ShownLabels(*Form->OutputMenus().JobScene())); });
     return labels;
   }
   void SavePictures(const std::string& tag) {
@@ -203,6 +210,160 @@ TEST_F(JobLabels, EachPictureCarriesTheLabelsTheEditorShowsForItsCabinet) {
     }
   }
 }
+
+// Where a picture's drawing stands: the box of every pixel that is not the
+// print's white background.
+struct TDrawn {
+  int Left = 0, Top = 0, Right = -1, Bottom = -1;
+};
+
+TDrawn DrawnBox(const TImage& p) {
+  TDrawn box{p.Width, p.Height, -1, -1};
+  for (int y = 0; y < p.Height; ++y)
+    for (int x = 0; x < p.Width; ++x)
+      if (p.RgbAt(x, y) != 0xFFFFFFu) {
+        box.Left = std::min(box.Left, x);
+        box.Top = std::min(box.Top, y);
+        box.Right = std::max(box.Right, x);
+        box.Bottom = std::max(box.Bottom, y);
+      }
+  return box;
+}
+
+// How many pixels of `a` and `b`, of one size, differ by more than a
+// shade in any colour.
+int Differing(const TImage& a, const TImage& b) {
+  if (a.Width != b.Width || a.Height != b.Height) return a.Width * a.Height;
+  int n = 0;
+  for (int y = 0; y < a.Height; ++y)
+    for (int x = 0; x < a.Width; ++x) {
+      const std::uint32_t p = a.RgbAt(x, y), q = b.RgbAt(x, y);
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 8) {
+          ++n;
+          break;
+        }
+    }
+  return n;
+}
+
+std::string Show(const TDrawn& b) {
+  std::ostringstream out;
+  out << "(" << b.Left << ", " << b.Top << ") to (" << b.Right << ", " << b.Bottom << ")";
+  return out.str();
+}
+
+std::string Show(const scene::TVec3f& v) {
+  std::ostringstream out;
+  out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+  return out.str();
+}
+
+// How a view frames its cabinet: where its camera stands and how far the
+// cabinet is turned.
+struct TFraming {
+  scene::TVec3f Camera;
+  float Turn = 0;
+};
+
+TFraming FramingOf(const scene::TScene& scene) {
+  const auto* camera = scene.Find("CabinetCamera");
+  const auto* cabinet = scene.Find("Cabinet");
+  return {camera ? camera->Position : scene::TVec3f{}, cabinet ? cabinet->TurnAngle() : -1.0f};
+}
+
+// Where the 45 corner cabinet stands among the project's three.
+struct TCornerAt {
+  const char* Name;
+  int Row;
+};
+
+void PrintTo(const TCornerAt& c, std::ostream* out) { *out << c.Name; }
+
+class JobFraming : public JobLabels, public ::testing::WithParamInterface<TCornerAt> {
+ protected:
+  // The project's cabinet `row` picked in the Project page's list, looked at
+  // on the Cabinet page and printed with "Screen View Only": the picture and
+  // how the editor frames it.
+  std::pair<TImage, TFraming> EditorPicture(int row) {
+    ClickTab("ToolBarC");
+    byhand::Choose(Form->findChild<QComboBox*>("CabinetList"), row);
+    Quiet();
+    ClickTab("ToolBarB");
+    Form->Cut1().Printer = &Printer;
+    const std::size_t before = Printer.All.size();
+    EXPECT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewOnly")));
+    EXPECT_TRUE(WaitUntil([&] { return Printer.All.size() == before + 1; })) << "no picture of cabinet " << row + 1;
+    Quiet();
+    if (Printer.All.size() != before + 1) return {};
+    SavePicture(Printer.All.back(), "job_framing_" + std::string(GetParam().Name) + "_editor_" + std::to_string(row + 1));
+    return {Printer.All.back(), FramingOf(Form->View3D().Scene)};
+  }
+  static void SavePicture(const TImage& p, const std::string& name) {
+    QImage image(p.Pixels.data(), p.Width, p.Height, p.Width * p.Channels, QImage::Format_RGB888);
+    image.save(QString::fromStdString((fs::path(TREVONA_TEST_OUTPUT) / (name + ".png")).string()));
+  }
+};
+
+// A 45 corner cabinet first, in the middle or last among two ordinary ones
+// (24, 30 or 36 wide; the corner 36). The person picks each in the
+// project's list and prints the Cabinet page's view with "Screen View
+// Only": the corner first, so that the editor turns and frames each cabinet
+// anew as it opens it (a cabinet opened after one of its own kind keeps the
+// view where it was). Then "All Cabinets/ With Cutlist Each": each
+// cabinet's picture is the editor's picture of it, the corner turned to
+// show its face and seen from the corner's camera, the ordinary ones
+// straight on. Then "Cabinets Only", whose pictures are zoomed to fill
+// their pages: while the job waits to take each cabinet's picture, its
+// cabinet is turned and its camera stands as the editor's did.
+TEST_P(JobFraming, EachPictureIsFramedAsTheEditorFramesItsCabinetJustOpened) {
+  const int cornerRow = GetParam().Row;
+  for (int row = 0; row < 3; ++row) {
+    const std::string name = (row == cornerRow ? "Corner" : "Base") + std::to_string(row + 1) + ".k3D";
+    ASSERT_NO_FATAL_FAILURE(AddCabinet(name.c_str(), row == cornerRow ? 36 : 24 + 6 * row, row == cornerRow));
+  }
+  std::vector<std::pair<TImage, TFraming>> editor(3);
+  editor[std::size_t(cornerRow)] = EditorPicture(cornerRow);
+  for (int row = 0; row < 3; ++row)
+    if (row != cornerRow) editor[std::size_t(row)] = EditorPicture(row);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_GT(editor[std::size_t(k)].first.Width, 10) << "cabinet " << k + 1;
+    ASSERT_EQ(editor[std::size_t(k)].second.Turn, k == cornerRow ? -45.0f : 0.0f) << "the editor, cabinet " << k + 1;
+  }
+  for (const char* command : {"AllCabinetsJobCutList", "CabinetViewsOnly"}) {
+    SCOPED_TRACE(command);
+    const bool withList = std::string(command) == "AllCabinetsJobCutList";
+    std::vector<TFraming> job;
+    ASSERT_TRUE(RunJob([&](int) { job.push_back(FramingOf(*Form->OutputMenus().JobScene())); }, command));
+    ASSERT_EQ(job.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE("cabinet " + std::to_string(k + 1) + (int(k) == cornerRow ? " (the corner)" : ""));
+      const TFraming& e = editor[k].second;
+      EXPECT_EQ(job[k].Turn, e.Turn) << "the job's cabinet turned";
+      EXPECT_EQ(job[k].Camera, e.Camera)
+          << "the job's camera at " << Show(job[k].Camera) << ", the editor's at " << Show(e.Camera);
+      if (!withList) continue;
+      const TImage& picture = Printer.All[k];
+      SavePicture(picture, "job_framing_" + std::string(GetParam().Name) + "_job_" + std::to_string(k + 1));
+      const TDrawn inJob = DrawnBox(picture), inEditor = DrawnBox(editor[k].first);
+      ASSERT_EQ(picture.Width, editor[k].first.Width);
+      ASSERT_EQ(picture.Height, editor[k].first.Height);
+      EXPECT_LE(std::abs(inJob.Left - inEditor.Left), 2) << "job " << Show(inJob) << ", editor " << Show(inEditor);
+      EXPECT_LE(std::abs(inJob.Top - inEditor.Top), 2) << "job " << Show(inJob) << ", editor " << Show(inEditor);
+      EXPECT_LE(std::abs(inJob.Right - inEditor.Right), 2) << "job " << Show(inJob) << ", editor " << Show(inEditor);
+      EXPECT_LE(std::abs(inJob.Bottom - inEditor.Bottom), 2) << "job " << Show(inJob) << ", editor " << Show(inEditor);
+      // Edges drawn a pixel apart are allowed for; a picture framed anew is
+      // not.
+      EXPECT_LE(Differing(picture, editor[k].first), picture.Width * picture.Height / 100)
+          << "pixels differing from the editor's picture";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CornerFirstMiddleLast, JobFraming,
+                         ::testing::Values(TCornerAt{"CornerFirst", 0}, TCornerAt{"CornerMiddle", 1},
+                                           TCornerAt{"CornerLast", 2}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace trevona
