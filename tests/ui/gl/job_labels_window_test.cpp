@@ -2,7 +2,9 @@
 // cabinet of a three-cabinet project, opened alone on the Cabinet page, and
 // the same cabinet as the job draws it for its picture, read in inches and
 // in millimetres with the labels' text made smaller, and with the
-// "Dimensions" button raised.
+// "Dimensions" button raised. And each picture framed as the editor frames
+// its cabinet just opened, a 45 corner cabinet first, in the middle or last
+// among ordinary ones.
 #include <gtest/gtest.h>
 
 #include <QAction>
