@@ -132,9 +132,15 @@ std::string NoLengthText(double v) {
     case TLengthFault::Negative: return "is " + FormatNumber(v) + ", which is no length: a length is never negative";
     case TLengthFault::TooShort:
       return "is " + FormatNumber(v) + ", which is no length: it is nearer 0 than any length the program takes";
-    case TLengthFault::TooLong: return "is " + FormatNumber(v) + ", longer than any length the program takes";
+    case TLengthFault::TooLong:
+      return "is " + FormatNumber(v) + ", longer than " + LongestLengthText(TUnitMode::Fractions) +
+             ", the longest length the program takes";
   }
   return {};
+}
+
+std::string LongestLengthText(TUnitMode mode) {
+  return std::string(Trim(LengthText(LongestTypedLength, mode, false))) + " " + UnitWord(mode);
 }
 
 std::string LengthText(double inches, TUnitMode mode, bool highResolve) {
@@ -183,15 +189,18 @@ std::string NotANumberMessage(const std::string& text, TUnitMode mode) {
 }
 
 // A number that the readers would refuse as a length is refused where it is
-// typed, or a saved cabinet could never be opened again.
-std::string NoLengthMessage(const std::string& text, double inches) {
+// typed, or a saved cabinet could never be opened again. The bound is named
+// in the unit the person typed in.
+std::string NoLengthMessage(const std::string& text, double inches, TUnitMode mode) {
   std::string why;
   switch (LengthFault(inches)) {
     case TLengthFault::None: return {};
     case TLengthFault::NotANumber: why = "is not a number"; break;
     case TLengthFault::Negative: why = "is below 0, and a length is never negative"; break;
     case TLengthFault::TooShort: why = "is nearer 0 than any length the program takes"; break;
-    case TLengthFault::TooLong: why = "is longer than any length the program takes"; break;
+    case TLengthFault::TooLong:
+      why = "is longer than " + LongestLengthText(mode) + ", the longest length the program takes";
+      break;
   }
   return "\"" + std::string(Trim(text)) + "\" " + why + ". Nothing was changed.";
 }
@@ -321,26 +330,43 @@ void TFractionInput::CloseWindow() {
   ClosedBy_ = CloseBy::Window;
 }
 
-std::string TFractionInput::ReadFailure() const {
+std::string TFractionInput::ReadFailure(CloseBy how) const {
   // What the window was opened with goes back as it came.
   if (Unchanged()) return {};
   if (Mode_ == TUnitMode::Fractions) {
     long whole = 0;
     bool negative = false;
-    // Three digits and a fraction are always a length, unless negative.
     if (!Trim(EditText_).empty() &&
         (!WholeNumberFits(EditText_) || !ParseWholeNumber(EditText_, whole, negative) || negative))
       return WholeNumberMessage;
-    return {};
+    // A box opened on a length of four digits or more takes as many: what
+    // it makes is judged as every typed length is.
+    std::string typed(Trim(EditText_));
+    if (how != CloseBy::Abort && Selected_ >= 0)
+      typed += (typed.empty() ? "" : " ") + Listing()[static_cast<std::size_t>(Selected_)];
+    return NoLengthMessage(typed, Answered(how), Mode_);
   }
   auto value = ParseNumber(EditText_);
   if (!value || !std::isfinite(*value)) return NotANumberMessage(EditText_, Mode_);
-  return NoLengthMessage(EditText_, Mode_ == TUnitMode::Millimetres ? *value * InchPerMillimetre : *value);
+  return NoLengthMessage(EditText_, Answered(how), Mode_);
+}
+
+double TFractionInput::Answered(CloseBy how) const {
+  if (Mode_ == TUnitMode::Fractions) {
+    if (how == CloseBy::Abort || Selected_ < 0) return EntryValue_;
+    long whole = 0;
+    bool negative = false;
+    if (!Trim(EditText_).empty()) ParseWholeNumber(EditText_, whole, negative);
+    const double value = static_cast<double>(whole) + FractionStep() * (Selected_ + 1);
+    return negative ? -value : value;
+  }
+  const double value = ParseNumber(EditText_).value_or(0.0);
+  return Mode_ == TUnitMode::Millimetres ? value * InchPerMillimetre : value;
 }
 
 std::string TFractionInput::TryClose(CloseBy how) {
   if (Closed_) return {};
-  std::string failure = ReadFailure();
+  std::string failure = ReadFailure(how);
   if (!failure.empty()) {  // the window stays open so the text can be mended
     Told_ = failure;
     ToldText_ = EditText_;
@@ -364,28 +390,13 @@ TFractionAnswer TFractionInput::Finish() const {
     answer.Stored = true;
     answer.Value = Offered_;
   } else {
-    std::string failure = ReadFailure();
+    std::string failure = ReadFailure(how);
     if (!failure.empty()) {
       // Refused already, and the text left as it was: closing says nothing more.
       if (failure != Told_ || EditText_ != ToldText_) answer.Message = failure;
       return answer;
     }
-    double value = 0;
-    if (Mode_ == TUnitMode::Fractions) {
-      const bool withFraction = how != CloseBy::Abort && Selected_ >= 0;
-      if (withFraction) {
-        long whole = 0;
-        bool negative = false;
-        if (!Trim(EditText_).empty()) ParseWholeNumber(EditText_, whole, negative);
-        value = static_cast<double>(whole) + FractionStep() * (Selected_ + 1);
-        if (negative) value = -value;
-      } else {
-        value = EntryValue_;
-      }
-    } else {
-      value = *ParseNumber(EditText_);
-      if (Mode_ == TUnitMode::Millimetres) value *= InchPerMillimetre;
-    }
+    const double value = Answered(how);
     answer.Stored = true;
     answer.Value = value;
   }

@@ -41,6 +41,9 @@ std::string LengthText(double inches, TUnitMode mode, bool highResolve);
 std::string SizesText(std::string_view width, std::string_view height, std::string_view depth);
 // The unit a message names after a length: "inch" in the inch modes, "mm".
 const char* UnitWord(TUnitMode mode);
+// The longest length the program takes, as a message names it in a unit
+// mode: "3937 inch", "3937.00 inch", "100000 mm".
+std::string LongestLengthText(TUnitMode mode);
 
 // Whole number as typed in the fraction window: optional sign and digits.
 bool ParseWholeNumber(const std::string& text, long& value, bool& negative);
@@ -125,7 +128,11 @@ class TFractionInput {
   bool Unchanged() const;
   bool WholeNumberFits(const std::string& text) const;  // within the whole-number box's length
   double FractionStep() const;
-  std::string ReadFailure() const;  // message when the text cannot give an answer, else empty
+  // The length the window answers when closed that way, once its text has
+  // been found readable.
+  double Answered(CloseBy how) const;
+  // Message when the text cannot give an answer closed that way, else empty.
+  std::string ReadFailure(CloseBy how) const;
 
   TUnitMode Mode_ = TUnitMode::Fractions;
   bool HighResolve_ = false;

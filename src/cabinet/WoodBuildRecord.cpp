@@ -37,7 +37,7 @@ std::optional<double> RaisedPanelThickness(double frame, double divisor) {
   // A divisor near 0 from a damaged file gives a thickness no input could;
   // it would reach the model as an infinity.
   double t = frame / divisor;
-  if (!std::isfinite(t) || !(std::fabs(t) < LongestTypedLength)) return std::nullopt;
+  if (!std::isfinite(t) || LengthFault(std::fabs(t)) == TLengthFault::TooLong) return std::nullopt;
   return t;
 }
 

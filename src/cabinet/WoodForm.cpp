@@ -103,8 +103,9 @@ bool IsUsableLength(double v, bool zeroAllowed) { return IsLength(v) && (v > 0.0
 bool SameThickness(double typed, double stored) { return std::fabs(typed - stored) < 0.01 * InchPerMillimetre; }
 
 // Why a typed sheet size is refused.
-std::string SheetSizeRefusal(double v) {
-  if (LengthFault(v) == TLengthFault::TooLong) return "A sheet size must be shorter than any length the program takes.";
+std::string SheetSizeRefusal(double v, const std::string& longest) {
+  if (LengthFault(v) == TLengthFault::TooLong)
+    return "A sheet size must be no longer than " + longest + ", the longest length the program takes.";
   return "A sheet size must be greater than 0.";
 }
 
@@ -642,7 +643,7 @@ void TWoodForm::ChangeSpecialSize(bool width) {
   auto v = AskLength(width ? "Sheet Width:" : "Sheet Length:", width ? SpecialWidth : SpecialLength);
   if (!v) return;
   if (!IsUsableLength(*v, false)) {
-    Inform(SheetSizeRefusal(*v));
+    Inform(SheetSizeRefusal(*v, Services.LongestLength ? Services.LongestLength() : LongestLengthText(TUnitMode::Fractions)));
     return;
   }
   auto list = width ? WidthList : LengthList;
@@ -672,7 +673,7 @@ void TWoodForm::ChangeDefaultSheet(bool width) {
   auto v = AskLength(width ? "Sheet Width:" : "Sheet Length:", target);
   if (!v) return;
   if (!IsUsableLength(*v, false)) {
-    Inform(SheetSizeRefusal(*v));
+    Inform(SheetSizeRefusal(*v, Services.LongestLength ? Services.LongestLength() : LongestLengthText(TUnitMode::Fractions)));
     return;
   }
   target = *v;

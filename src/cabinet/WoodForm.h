@@ -86,10 +86,11 @@ struct TMaterialControls {
 };
 
 // What the material commands call outside the material area. Every member may
-// be left empty: FormatLength then writes decimal inches, AskLength answers
-// "cancelled", and the rest do nothing.
+// be left empty: FormatLength then writes decimal inches, LongestLength names
+// the bound in inches, AskLength answers "cancelled", and the rest do nothing.
 struct TWoodServices {
   std::function<std::string(double)> FormatLength;  // Fraction1's length text
+  std::function<std::string()> LongestLength;       // the longest length, in Fraction1's unit
   std::function<std::optional<double>(const std::string& title, double start)> AskLength;
   std::function<void(const std::string&)> ShowInformation;  // XiDialog1's OK box
   std::function<void(const std::string&)> ShowError;

@@ -665,7 +665,7 @@ std::pair<double, double> TDXF::SheetSizeFor(std::string_view key) const {
     // number.
     const std::optional<double> w = ParseFiniteNumber(GetField(line, 1, ',')),
                                 l = ParseFiniteNumber(GetField(line, 2, ','));
-    if (w && l && *w > 0 && *l > 0 && *w < LongestTypedLength && *l < LongestTypedLength) size = {*w, *l};
+    if (w && l && *w > 0 && *l > 0 && IsLength(*w) && IsLength(*l)) size = {*w, *l};
   }
   return size;
 }

@@ -165,7 +165,10 @@ bool TRoomFurnishing::SetItemClick() {
 void TRoomFurnishing::FurnSizeClick(bool height) {
   double& value = height ? FurnishChoiceHeight : FurnishChoiceWidth;
   if (Form_.AskLength) {
-    if (auto v = Form_.AskLength(height ? "Furnishing Height:" : "Furnishing Width:", value)) value = *v;
+    // A refused size changes nothing, and writes no room file.
+    const auto v = Form_.AskLength(height ? "Furnishing Height:" : "Furnishing Width:", value);
+    if (!v) return;
+    value = *v;
   }
   (height ? FurnishTab.FurnHeight : FurnishTab.FurnWidth) = Form_.Length(value);
   Form_.SetFurnishSize(FurnishChoice, FurnishChoiceWidth, FurnishChoiceHeight, FurnishChoiceDepth);

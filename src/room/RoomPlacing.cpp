@@ -110,21 +110,27 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
                                              bool positionTabActive) {
   TPlacementState& p = Form_.Placement;
   const bool distance = edit == TPlacementEdit::PositionA || edit == TPlacementEdit::PositionB;
+  const auto ask = [this](const char* prompt, double& field) {
+    const std::optional<double> typed = AskDistance(prompt, field);
+    if (typed) field = *typed;
+    return typed.has_value();
+  };
+  // A refused length leaves the placement, the room and its file as they were.
   switch (edit) {
     case TPlacementEdit::PositionA:
-      p.DistanceA = AskDistance(SidePrompt(p.FromLeft), p.DistanceA);
+      if (!ask(SidePrompt(p.FromLeft), p.DistanceA)) return {};
       p.PositionA = p.FPositionA = Form_.Length(p.DistanceA);
       break;
     case TPlacementEdit::PositionB:
-      p.DistanceB = AskDistance(BackPrompt(p.FromFront), p.DistanceB);
+      if (!ask(BackPrompt(p.FromFront), p.DistanceB)) return {};
       p.PositionB = p.FPositionB = Form_.Length(p.DistanceB);
       break;
     case TPlacementEdit::Elevate:
-      p.ElevateDepth = AskDistance("Depth To Elevate:", p.ElevateDepth);
+      if (!ask("Depth To Elevate:", p.ElevateDepth)) return {};
       ShowLevelTexts();
       break;
     case TPlacementEdit::Reveal:
-      p.RevealHeight = AskDistance("Elevate From Floor:", p.RevealHeight);
+      if (!ask("Elevate From Floor:", p.RevealHeight)) return {};
       ShowLevelTexts();
       break;
   }
@@ -283,10 +289,9 @@ TPickAnswer TRoomPlacing::Pick(TSlotFamily family, int k) {
   return answer;
 }
 
-double TRoomPlacing::AskDistance(const char* prompt, double value) {
+std::optional<double> TRoomPlacing::AskDistance(const char* prompt, double value) {
   if (!Form_.AskLength) return value;
-  const auto v = Form_.AskLength(prompt, value);
-  return v ? *v : value;
+  return Form_.AskLength(prompt, value);
 }
 
 void TRoomPlacing::MoveCabinet() {
@@ -297,6 +302,7 @@ void TRoomPlacing::MoveCabinet() {
   if (m < 0 || m >= Form_.Rooms().Cabinets(r)) return;
   auto& C = Form_.Rooms().Cab;
   const bool island = C.Island[m][r] == 1;
+  const TPlacementState before = P;
   if (island) P.IslandTurn = C.Turn[m][r];
   P.DistanceA = C.DistanceA[m][r];
   P.FromLeft = C.FromLeft[m][r] != 0;
@@ -305,12 +311,16 @@ void TRoomPlacing::MoveCabinet() {
     P.FromFront = C.FromFront[m][r] != 0;
   }
   P.CurrentWall = C.Wall[m][r].Get();
-  P.DistanceA = AskDistance(SidePrompt(P.FromLeft), P.DistanceA);
-  C.DistanceA[m][r] = P.DistanceA;
-  if (island) {
-    P.DistanceB = AskDistance(BackPrompt(P.FromFront), P.DistanceB);
-    C.DistanceB[m][r] = P.DistanceB;
+  // A refused distance ends the move: the entry, the room file and the
+  // placement the tabs show stay as they were.
+  const std::optional<double> a = AskDistance(SidePrompt(P.FromLeft), P.DistanceA);
+  const std::optional<double> b = a && island ? AskDistance(BackPrompt(P.FromFront), P.DistanceB) : std::nullopt;
+  if (!a || (island && !b)) {
+    P = before;
+    return;
   }
+  P.DistanceA = C.DistanceA[m][r] = *a;
+  if (island) P.DistanceB = C.DistanceB[m][r] = *b;
   Form_.ShowDistances();
   // The distances are asked first: nothing is built while the question waits.
   bool loaded = false;
@@ -347,6 +357,11 @@ void TRoomPlacing::MoveFurnish() {
   if (m < 0 || m >= Form_.Rooms().Furnishings(r)) return;
   auto& F = Form_.Rooms().Furn;
   const bool island = F.Island[m][r] == 1;
+  TRoomFurnishing& furnishing = Form_.Furnishing();
+  const TPlacementState before = P;
+  const std::string nameBefore = furnishing.FurnishName;
+  const double widthBefore = furnishing.FurnishWidth, heightBefore = furnishing.FurnishHeight,
+               depthBefore = furnishing.FurnishDepth;
   Form_.Furnishing().FurnishName = F.Kind[m][r].Get();
   P.DistanceA = F.DistanceA[m][r];
   if (island) P.DistanceB = F.DistanceB[m][r];
@@ -359,12 +374,18 @@ void TRoomPlacing::MoveFurnish() {
     P.FromRearF = !P.FromFrontF;
   }
   P.CurrentWall = F.Wall[m][r].Get();
-  P.DistanceA = AskDistance(SidePrompt(P.FromLeftF), P.DistanceA);
-  F.DistanceA[m][r] = P.DistanceA;
-  if (island) {
-    P.DistanceB = AskDistance(BackPrompt(P.FromFrontF), P.DistanceB);
-    F.DistanceB[m][r] = P.DistanceB;
+  const std::optional<double> a = AskDistance(SidePrompt(P.FromLeftF), P.DistanceA);
+  const std::optional<double> b = a && island ? AskDistance(BackPrompt(P.FromFrontF), P.DistanceB) : std::nullopt;
+  if (!a || (island && !b)) {
+    P = before;
+    furnishing.FurnishName = nameBefore;
+    furnishing.FurnishWidth = widthBefore;
+    furnishing.FurnishHeight = heightBefore;
+    furnishing.FurnishDepth = depthBefore;
+    return;
   }
+  P.DistanceA = F.DistanceA[m][r] = *a;
+  if (island) P.DistanceB = F.DistanceB[m][r] = *b;
   Form_.ShowDistances();
   if (island) PlaceIslandFurnish(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);
   else PlaceFurnishOnWall(Form_.Furnishing().FurnishWidth, Form_.Furnishing().FurnishDepth);

@@ -96,7 +96,9 @@ class TRoomPlacing {
  private:
   void PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size);
   TPickAnswer AskPick(TSlotFamily family);
-  double AskDistance(const char* prompt, double value);
+  // The length typed for `value`; nothing when it was refused (the person
+  // was told, and the command changes nothing).
+  std::optional<double> AskDistance(const char* prompt, double value);
   TCabForm& Form_;
 };
 

@@ -122,6 +122,7 @@ TMaterialPages::TMaterialPages(IPageHost& host) : Host_(host) {
   // ---- what the material commands need of the rest of the program ----
   TWoodServices& w = wood.Services;
   Hook(w.FormatLength, this, [&fraction](double inches) { return fraction.LengthText(inches); });
+  Hook(w.LongestLength, this, [&fraction] { return LongestLengthText(fraction.UnitMode()); });
   Hook(w.AskLength, this, [&fraction](const std::string& title, double start) -> std::optional<double> {
     fraction.Title = title;
     fraction.DataWhole = std::trunc(start);
@@ -349,6 +350,7 @@ TMaterialPages::~TMaterialPages() {
   // The material editor outlives the pages.
   TWoodServices& w = Host_.WoodForm().Services;
   Unhook(w.FormatLength, this);
+  Unhook(w.LongestLength, this);
   Unhook(w.AskLength, this);
   Unhook(w.ShowInformation, this);
   Unhook(w.ShowError, this);

@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "support/DataCopy.h"
 #include "support/KilledRun.h"
@@ -455,6 +457,68 @@ TEST_F(SessionTest, AnUnreadableAnswerLeavesTheDimension) {
   EditDimension("Cabinet Width");
   EXPECT_DOUBLE_EQ(Session.Cabinet().dims[Dim::CabinetWidth], 24.0);
   EXPECT_EQ(Rebuilds, 0);
+}
+
+// A cabinet size typed past the longest length the program takes, in each
+// unit: refused in words naming the longest in that unit; the cabinet, its
+// model and every file stay as they were. The longest itself is taken.
+TEST_F(SessionTest, ACabinetSizePastTheLongestIsRefusedInEveryUnitAndChangesNothing) {
+  ASSERT_TRUE(Start());
+  const auto files = [this] {
+    std::map<fs::path, std::optional<std::string>> held;
+    for (const auto& f : fs::recursive_directory_iterator(Data))
+      if (f.is_regular_file()) held[f.path()] = ReadWholeFile(f.path());
+    return held;
+  };
+  const auto unit = [this](TUnitMode mode) {
+    Fraction1.FractionOn = mode == TUnitMode::Fractions;
+    Fraction1.DecimalOn = mode == TUnitMode::Decimals;
+  };
+  std::vector<std::string> said;
+  const auto typed = [&](const std::string& text) {
+    Input.Steps.push_back([&said, text](TFractionInput& in) {
+      in.EditChanged(text);
+      said.push_back(in.PressEnter());
+    });
+  };
+  const struct {
+    TUnitMode Mode;
+    const char* Typed;
+    const char* Says;
+  } cases[] = {
+      // The box opens on the longest, four digits: it takes four.
+      {TUnitMode::Fractions, "3938",
+       "\"3938\" is longer than 3937 inch, the longest length the program takes. Nothing was changed."},
+      {TUnitMode::Decimals, "3937.01",
+       "\"3937.01\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
+      {TUnitMode::Millimetres, "1e9",
+       "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+      {TUnitMode::Millimetres, "100001",
+       "\"100001\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+  };
+  for (const char* field : {"Cabinet Width", "Cabinet Height"}) {
+    SCOPED_TRACE(field);
+    const int index = field == std::string("Cabinet Width") ? Dim::CabinetWidth : Dim::CabinetHeight;
+    // The longest, in millimetres as the whole number it comes to.
+    unit(TUnitMode::Millimetres);
+    typed("100000");
+    EditDimension(field);
+    ASSERT_EQ(said.back(), "");
+    EXPECT_DOUBLE_EQ(Session.Cabinet().dims[index], 3937.0);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Typed);
+      unit(c.Mode);
+      const TCabinetRecord before = Session.Cabinet();
+      const auto held = files();
+      const int rebuilds = Rebuilds;
+      typed(c.Typed);
+      EditDimension(field);
+      EXPECT_EQ(said.back(), c.Says);
+      EXPECT_TRUE(std::memcmp(&before, &Session.Cabinet(), sizeof before) == 0) << "the cabinet changed";
+      EXPECT_EQ(Rebuilds, rebuilds);
+      EXPECT_TRUE(files() == held) << "a file was written";
+    }
+  }
 }
 
 TEST_F(SessionTest, SaveReopenAndQuickSaveRoundTrips) {

@@ -18,6 +18,7 @@
 #include "cabinet/DesktopRecord.h"
 #include "cabinet/Fraction.h"
 #include "cabinet/RecordIndex.h"
+#include "cabinet/TypedLength.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 
@@ -345,14 +346,14 @@ TEST(Fraction, InputWindowAnswers) {
 // Whatever the length box takes, in any unit mode, a cabinet file holds and
 // its reader takes back; whatever it refuses is told and changes nothing.
 TEST(Fraction, TheInputTakesNoLengthTheReadersRefuse) {
-  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5", "1e-320"};
+  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5", "1e-320", "3937", "100000"};
   const struct {
     TUnitMode Mode;
     std::vector<std::string> Taken;  // the texts taken; every other one is refused
   } modes[] = {
       {F, {""}},  // an emptied whole-number box keeps the whole number
-      {D, {"99999999"}},
-      {M, {"1e9", "1e8", "99999999"}},  // a billion millimetres is some 39 million inches
+      {D, {"3937"}},
+      {M, {"3937", "100000"}},  // a billion millimetres is some 39 million inches: refused
   };
   const fs::path dir = fs::temp_directory_path() / ("trevona_typed_" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -389,6 +390,67 @@ TEST(Fraction, TheInputTakesNoLengthTheReadersRefuse) {
       EXPECT_EQ(back.dims[Dim::CabinetWidth], answer.Value);
     }
   fs::remove_all(dir);
+}
+
+// One bound holds every typed length, whatever unit it was typed in: the
+// bound itself is taken (in millimetres as the whole number it comes to),
+// and one step past it is refused in words that name the bound in the unit
+// typed. A box opened on a length of four digits takes four in fractions.
+TEST(Fraction, ALengthPastTheLongestIsRefusedNamingTheLongestInTheUnitTyped) {
+  const struct {
+    TUnitMode Mode;
+    const char* Typed;
+    int Clicked;  // the fraction clicked after typing; -1: Enter
+    std::optional<double> Taken;
+    const char* Says;  // the refusal when nothing is taken
+  } cases[] = {
+      {F, "3937", -1, 3937.0, ""},
+      {F, "3936", 14, 3936.9375, ""},  // 15/16
+      {F, "3937", 0, std::nullopt,
+       "\"3937 1/16\" is longer than 3937 inch, the longest length the program takes. Nothing was changed."},
+      {F, "3938", -1, std::nullopt,
+       "\"3938\" is longer than 3937 inch, the longest length the program takes. Nothing was changed."},
+      {D, "3937", -1, 3937.0, ""},
+      {D, "3937.01", -1, std::nullopt,
+       "\"3937.01\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
+      {D, "99999", -1, std::nullopt,
+       "\"99999\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
+      {M, "100000", -1, 3937.0, ""},
+      {M, "100001", -1, std::nullopt,
+       "\"100001\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+      {M, "1e9", -1, std::nullopt,
+       "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(UnitWord(c.Mode)) + " \"" + c.Typed + "\"");
+    TFractionInput input;
+    TFractionRequest request;
+    request.Title = "Room Width:";
+    request.Mode = c.Mode;
+    request.DataWhole = 3000;
+    input.Begin(request);
+    EXPECT_EQ(input.EditChanged(c.Typed), "");
+    const std::string said = c.Clicked < 0 ? input.PressEnter() : input.ClickItem(c.Clicked);
+    if (c.Taken) {
+      EXPECT_EQ(said, "");
+      ASSERT_TRUE(input.Closed());
+      const TFractionAnswer answer = input.Finish();
+      ASSERT_TRUE(answer.Stored);
+      EXPECT_NEAR(answer.Value, *c.Taken, 1e-9);
+      EXPECT_TRUE(IsLength(answer.Value)) << "the readers take it back";
+    } else {
+      EXPECT_EQ(said, c.Says);
+      EXPECT_FALSE(input.Closed()) << "the box stays open so the text can be mended";
+      input.CloseWindow();
+      EXPECT_FALSE(input.Finish().Stored);
+    }
+  }
+  // The readers hold a file's lengths to the same bound, in the same words.
+  EXPECT_TRUE(IsLength(3937.0));
+  EXPECT_TRUE(IsLength(100000 * InchPerMillimetre));
+  EXPECT_FALSE(IsLength(3937.01));
+  EXPECT_FALSE(IsLength(100001 * InchPerMillimetre));
+  EXPECT_EQ(NoLengthText(5000), "is 5000, longer than 3937 inch, the longest length the program takes");
 }
 
 TEST(Fraction, InputWindowShowsTheModeItAsksIn) {

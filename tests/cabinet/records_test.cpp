@@ -327,8 +327,9 @@ TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
       {false, 0, nan, true},   {false, 101, -inf, true}, {true, 0, inf, true},   {true, 21, nan, true},
       {true, 43, nan, true},   {true, 50, -nan, true},   {false, 102, nan, false}, {false, 130, inf, false},
       {true, 22, nan, false},  {true, 42, -inf, false},
-      // Beyond any length the input window takes (eight digits) is no length either.
-      {false, 5, 1e308, true}, {true, 3, -1e8, true},    {false, 5, 99999999, false},
+      // Beyond the longest length the program takes (3937 in.) is no length either.
+      {false, 5, 1e308, true}, {true, 3, -1e8, true},    {false, 5, 99999999, true},
+      {false, 5, 3937, false}, {true, 3, 3937.5, true},
       // Below 0, or a denormal nearer 0 than a part can be cut to, is no length;
       // 0 and -0 are.
       {false, 0, -30, true},   {false, 7, -1e-314, true}, {true, 5, 5e-324, true}, {true, 44, -0.5, true},
@@ -368,7 +369,8 @@ TEST_F(RecordFiles, ALengthThatIsNoLengthIsNamedWithWhatIsWrong) {
       {-1e-314, "its dimension \"Cabinet Height\" is -1e-314, which is no length: a length is never negative."},
       {5e-324, "its dimension \"Cabinet Height\" is 5e-324, which is no length: it is nearer 0 than any length the "
                "program takes."},
-      {1e9, "its dimension \"Cabinet Height\" is 1e+09, longer than any length the program takes."},
+      {1e9, "its dimension \"Cabinet Height\" is 1e+09, longer than 3937 inch, the longest length the program "
+            "takes."},
       {std::nan(""), "its dimension \"Cabinet Height\" is not a number."},
   };
   for (const auto& c : cases) {

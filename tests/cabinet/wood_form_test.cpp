@@ -558,8 +558,8 @@ TEST_F(WoodFormTest, ASheetSizeThatIsNoLengthIsRefusedInWords) {
       {0, "A sheet size must be greater than 0."},
       {-48, "A sheet size must be greater than 0."},
       {5e-324, "A sheet size must be greater than 0."},
-      {1e9, "A sheet size must be shorter than any length the program takes."},
-      {1e8, "A sheet size must be shorter than any length the program takes."},
+      {1e9, "A sheet size must be no longer than 3937 inch, the longest length the program takes."},
+      {3937.5, "A sheet size must be no longer than 3937 inch, the longest length the program takes."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Typed);

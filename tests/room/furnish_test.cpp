@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "dialogs/XiDialog.h"
+#include "platform/Files.h"
 #include "room/CabForm.h"
 #include "room/FurnishModels.h"
 #include "room/RoomScene.h"
@@ -541,6 +544,19 @@ TEST_F(Furnish, ASizeEditResizesAndRePlacesEveryItemOfTheKind) {
   TRoomRecord onDisk{};
   ASSERT_TRUE(ReadRoomRecord(Folder / "Job.krm", onDisk));
   EXPECT_EQ(onDisk.Furn.Width[2][0], 40);
+
+  // A size the length box refused (it told why) changes nothing and writes
+  // no room file.
+  const auto held = std::make_unique<TRoomRecord>(Form.Rooms());
+  const auto file = ReadWholeFile(Folder / "Job.krm");
+  Form.AskLength = [](const std::string&, double) -> std::optional<double> { return std::nullopt; };
+  Writes = 0;
+  Form.Furnishing().FurnSizeClick(false);
+  EXPECT_EQ(Writes, 0);
+  EXPECT_EQ(std::memcmp(held.get(), &Form.Rooms(), sizeof(TRoomRecord)), 0) << "the room changed";
+  EXPECT_EQ(ReadWholeFile(Folder / "Job.krm"), file);
+  EXPECT_EQ(Form.Furnishing().FurnishTab.FurnWidth, "40");
+  EXPECT_FLOAT_EQ(M().Plane2->CubeWidth, 40);
 }
 
 TEST_F(Furnish, TheModelOptionsRebuildOnlyAnOpenRoomWithFurnishings) {

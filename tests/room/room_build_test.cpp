@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "cabinet/CabinetRecord.h"
+#include "cabinet/Fraction.h"
+#include "platform/Files.h"
 #include "dialogs/XiDialog.h"
 #include "model/CabinetModel.h"
 #include "projects/ProjectRecord.h"
@@ -408,6 +410,115 @@ TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
   EXPECT_DOUBLE_EQ(Cab().Elevate[0][0], 30);
   EXPECT_NEAR(Cab().Y[0][0], -Form.RoomSize.Height / 2 - 34.5 / 2 + 90, 1e-4);
   EXPECT_EQ(Form.Placing().ElevateText, "30");
+}
+
+// A distance or a room size typed past the longest length the program
+// takes, in each unit, is refused in words naming the longest in that unit:
+// the room, the placement the tabs show and the room file stay as they
+// were. The longest itself is taken.
+TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
+  std::uint8_t open = 1;
+  Form.RoomOpen = &open;
+  Build();
+  Working = Named("Base.dat", "Oak", 36, 24, 34.5);
+  Model->Rebuild();
+  TFraction fraction;
+  TScriptedFractionWindow window;
+  TFractionInput input;
+  fraction.SetWindow(&window);
+  fraction.SetInput(&input);
+  // Asked as the room page asks.
+  Form.AskLength = [&](const std::string& title, double value) -> std::optional<double> {
+    fraction.Title = title;
+    fraction.DataWhole = std::trunc(value);
+    fraction.DataFraction = value - fraction.DataWhole;
+    if (!fraction.Execute()) return std::nullopt;
+    return fraction.RealValue;
+  };
+  std::vector<std::string> said;
+  const auto type = [&](TUnitMode mode, const std::string& text) {
+    fraction.FractionOn = mode == TUnitMode::Fractions;
+    fraction.DecimalOn = mode == TUnitMode::Decimals;
+    window.Steps.push_back([&said, text](TFractionInput& in) {
+      in.EditChanged(text);
+      said.push_back(in.PressEnter());
+    });
+  };
+  using E = TRoomPlacing::TPlacementEdit;
+  const struct {
+    const char* Field;
+    double* Held;
+    const char* AskedFirst;  // typed into the question before it; null: none
+    bool Picked;             // asked through the pick box
+    std::function<void()> Edit;
+  } fields[] = {
+      {"the side distance", &Cab().DistanceA[0][0], nullptr, false,
+       [&] { Form.Placing().PlacementEditClick(E::PositionA, 0, true, true); }},
+      {"the room width", &Form.RoomSize.Width, nullptr, false,
+       [&] { Form.Settings().RoomSizeEditClick(TRoomSettings::TSizeEdit::Width); }},
+      {"a moved cabinet's side distance", &Cab().DistanceA[1][0], nullptr, true,
+       [&] {
+         Script.Answers.push_front(TBoxButton::Yes);  // the pick box's Move
+         Form.Placing().Pick(TSlotFamily::Cabinet, 2);
+       }},
+      {"a moved island's back distance", &Cab().DistanceB[2][0], "60", true,
+       [&] {
+         Script.Answers.push_front(TBoxButton::Yes);
+         Form.Placing().Pick(TSlotFamily::Cabinet, 3);
+       }},
+  };
+  const struct {
+    TUnitMode Mode;
+    const char* Typed;
+    const char* Says;
+  } cases[] = {
+      // The box opens on the longest, four digits: it takes four.
+      {TUnitMode::Fractions, "3938",
+       "\"3938\" is longer than 3937 inch, the longest length the program takes. Nothing was changed."},
+      {TUnitMode::Decimals, "3937.01",
+       "\"3937.01\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
+      {TUnitMode::Millimetres, "1e9",
+       "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+      {TUnitMode::Millimetres, "100001",
+       "\"100001\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+  };
+  const fs::path file = Folder / "Job.krm";
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.Field);
+    // The longest, typed in millimetres as the whole number it comes to; a
+    // cabinet that far out stands outside the room and is named.
+    Script.Answers = {TBoxButton::Ok, TBoxButton::Ok};
+    if (f.AskedFirst) type(TUnitMode::Millimetres, f.AskedFirst);
+    type(TUnitMode::Millimetres, "100000");
+    f.Edit();
+    ASSERT_EQ(said.back(), "");
+    EXPECT_DOUBLE_EQ(*f.Held, 3937.0);
+    Script.Answers.clear();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.Typed);
+      const auto onDisk = ReadWholeFile(file);
+      ASSERT_TRUE(onDisk);
+      const TRoomRecord before = Form.Rooms();
+      const TPlacementState placement = Form.Placement;
+      const double width = Form.RoomSize.Width;
+      const std::size_t shown = Script.Shown.size();
+      Writes = 0;
+      if (f.AskedFirst) type(c.Mode, f.AskedFirst);
+      type(c.Mode, c.Typed);
+      f.Edit();
+      EXPECT_EQ(said.back(), c.Says);
+      EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0) << "the room changed";
+      EXPECT_EQ(Form.Placement.DistanceA, placement.DistanceA);
+      EXPECT_EQ(Form.Placement.DistanceB, placement.DistanceB);
+      EXPECT_EQ(Form.Placement.PositionA, placement.PositionA);
+      EXPECT_EQ(Form.Placement.CurrentWall, placement.CurrentWall);
+      EXPECT_EQ(Form.RoomSize.Width, width);
+      EXPECT_EQ(Writes, 0);
+      EXPECT_EQ(ReadWholeFile(file), onDisk);
+      // The pick box only: no word of a room or of items outside it.
+      EXPECT_EQ(Script.Shown.size(), shown + (f.Picked ? 1u : 0u));
+    }
+  }
 }
 
 // An item moved through a wall of the 216 in. room stays where it was put

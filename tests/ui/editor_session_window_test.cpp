@@ -196,7 +196,7 @@ TEST_F(PagesWindow, ATemplateCommandKeepsTheTemplatesDrawerDoorAndShelf) {
 TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
   TQtFractionWindow box(&Boxes);  // the window a person types into; its messages scripted
   SetDefaultFractionWindow(&box);
-  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5"};
+  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5", "3937", "100000"};
   struct TMode {
     const char* Name;
     QAction* Switch;  // chosen before the mode's texts; null: the start's fractions
@@ -205,8 +205,8 @@ TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
   };
   const TMode modes[] = {
       {"fractions", nullptr, {""}, 1.0},
-      {"decimals", Form->Units().DecimalOn(), {"99999999"}, 1.0},
-      {"millimetres", Form->Units().FractionSelect(), {"1e9", "1e8", "99999999"}, InchPerMillimetre},
+      {"decimals", Form->Units().DecimalOn(), {"3937"}, 1.0},
+      {"millimetres", Form->Units().FractionSelect(), {"3937", "100000"}, InchPerMillimetre},
   };
   const fs::path huge = Data / "Cabinets" / "Huge.k3D";
   for (const TMode& mode : modes) {

@@ -1072,6 +1072,72 @@ class TypingWindow : public PagesWindow {
   std::unique_ptr<TQtFractionWindow> LengthBox;
 };
 
+// A project and its rooms open, the unit switched to millimetres, and 1e9
+// typed with the keys as the Cabinet Width of the project's cabinet: the
+// box says why, naming the longest length in millimetres; the cabinet keeps
+// its width, the project and room files keep every byte, and the status
+// line tells of no save. The longest itself is taken and saved with the
+// rooms.
+TEST_F(TypingWindow, AWidthPastTheLongestTypedInMillimetresChangesNoFileWithTheRoomsOpen) {
+  namespace fs = std::filesystem;
+  const fs::path projects = Data / "Projects";
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Left.k3D"));
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+  fs::copy_file(projects / "Untitled.kpJ", projects / "Job.kpJ");
+  auto rooms = std::make_unique<TRoomRecord>();
+  std::memset(rooms.get(), 0, sizeof(TRoomRecord));
+  rooms->Width[0] = 200;
+  rooms->Depth[0] = 150;
+  rooms->Height[0] = 96;
+  ASSERT_TRUE(WriteRoomRecord(projects / "Job.krm", *rooms));
+  Files.Answers.push_back(projects / "Job.kpJ");
+  byhand::Press(Form->findChild<QToolButton*>("OpenProject"));
+  RunOut(Form->SessionTimer("OpenJobClock"));
+  RunOut(Form->SessionTimer("OpenRoomClock"));
+  RunOut(Form->SessionTimer("CabinetLoadClock"));
+  ASSERT_EQ(Form->findChild<QComboBox*>("ProjectListing")->currentText(), "Job.kpJ");
+  ASSERT_EQ(Form->Session().RoomOpen, 1);
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_FALSE(Form->Fraction1().FractionOn || Form->Fraction1().DecimalOn);
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  RunOut(Form->SessionTimer("ToolBarBClock"));
+
+  TQtFractionWindow box(nullptr);  // its words shown in the program's own box
+  SetDefaultFractionWindow(&box);
+  const double width = Cab().dims[Dim::CabinetWidth];
+  const auto job = ReadWholeFile(projects / "Job.kpJ");
+  const auto jobRooms = ReadWholeFile(projects / "Job.krm");
+  ASSERT_TRUE(job && jobRooms);
+  Form->statusBar()->clearMessage();
+  {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    ASSERT_TRUE(TypeSize(box, "Cabinet Width", QStringLiteral("1e9")));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed.");
+  }
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], width);
+  EXPECT_EQ(ReadWholeFile(projects / "Job.kpJ"), job);
+  EXPECT_EQ(ReadWholeFile(projects / "Job.krm"), jobRooms);
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
+
+  {
+    test::TRealBoxes boxes(&Boxes);
+    ASSERT_TRUE(TypeSize(box, "Cabinet Width", QStringLiteral("100000")));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+  }
+  EXPECT_EQ(Cab().dims[Dim::CabinetWidth], 3937.0);
+  const QString said = QStringLiteral("Saved the project \"Job.kpJ\".");
+  EXPECT_EQ(test::ShownStatusMessage(*Form, said), said);
+  auto saved = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(projects / "Job.kpJ", *saved));
+  EXPECT_EQ(saved->Dims[Dim::CabinetWidth][0], 3937.0);
+  SetDefaultFractionWindow(LengthBox.get());
+}
+
 // The project "Other.kpJ" open with the cabinet Left.k3D in the editor,
 // "Untitled.kpJ" beside it in the project list, and every way out of it.
 class LeavingProjectWindow : public TypingWindow {
