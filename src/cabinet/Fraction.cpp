@@ -50,6 +50,14 @@ long RoundHalfEven(double q) {
   return (k % 2 == 0) ? k : k + 1;
 }
 
+// A whole number as a person writes it: 100000, never the "1e+05" the
+// shortest text of the number would be.
+std::string WholeText(double whole) {
+  char buf[400];
+  const auto res = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0);
+  return res.ec == std::errc() ? std::string(buf, res.ptr) : FormatNumber(whole);
+}
+
 // A negative length carries its sign in front of the text of its size;
 // a text that shows nothing but zero gets no sign.
 std::string WithSign(bool negative, std::string text) {
@@ -81,7 +89,7 @@ std::string FractionText(double inches, bool highResolve) {
   }
   std::string text = FractionTableFor(highResolve)[static_cast<std::size_t>(k)];
   if (k == 0 && w != 0) text.clear();
-  std::string result = w != 0 ? FormatNumber(w) + " " + text : text;
+  std::string result = w != 0 ? WholeText(w) + " " + text : text;
   return WithSign(negative, result);
 }
 
@@ -122,7 +130,7 @@ std::string MillimetreText(double inches) {
   const double m = SnappedLength(std::fabs(inches)) / InchPerMillimetre;
   double w = std::trunc(m);
   if (m - w - 0.5 > 1e-9) w += 1;
-  return WithSign(inches < 0, FormatNumber(w));
+  return WithSign(inches < 0, WholeText(w));
 }
 
 std::string NoLengthText(double v) {

@@ -83,6 +83,10 @@ TEST(Fraction, LengthTextInEveryUnitMode) {
       {2.6 * 0.03937, M, false, "3"},
       {2.4 * 0.03937, M, false, "2"},
       {-1, M, false, "-25"},
+      // The longest length, written out whole in every unit.
+      {3937, M, false, "100000"},
+      {3937, F, false, "3937 "},
+      {3937, D, false, "3937.00"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LengthText(c.value, c.mode, c.highResolve), c.text)
