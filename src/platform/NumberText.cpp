@@ -147,6 +147,9 @@ constexpr int kMostPlaces = 17;
 // The most places of a decimal one or two short of a size's own that is
 // taken for what the arithmetic meant.
 constexpr int kShortPlaces = 4;
+// Decimals of at most this many places are exact in a double times their
+// power of ten, and the one nearest a size is found by one rounding.
+constexpr int kUniquePlaces = 5;
 // A float step from 16 and from 32 in.
 constexpr double kStepFrom16 = 0x1p-19;
 constexpr double kStepFrom32 = 0x1p-18;
@@ -209,9 +212,18 @@ double ArithmeticMeant(TDecimal own, float single) {
   int exponent = 0;
   std::frexp(std::max(size, kOperandSize), &exponent);
   const double error = std::ldexp(1.0, exponent - 24);  // a float step of the operands
-  for (int p = 0; p <= own.Places - 3; ++p) {
-    const double decimal = std::nearbyint(size * kPow10[p]) / kPow10[p];
+  // Where decimals of the most places looked for lie further apart than
+  // twice the error, one of fewer places within it is also the one of the
+  // most places nearest the size: one rounding finds it.
+  const int most = own.Places - 3;
+  if (most <= kUniquePlaces && 2 * error < 1 / kPow10[most]) {
+    const double decimal = std::nearbyint(size * kPow10[most]) / kPow10[most];
     if (decimal > 0 && std::fabs(decimal - size) <= error) return decimal;
+  } else {
+    for (int p = 0; p <= most; ++p) {
+      const double decimal = std::nearbyint(size * kPow10[p]) / kPow10[p];
+      if (decimal > 0 && std::fabs(decimal - size) <= error) return decimal;
+    }
   }
   // The same of a thirty-second, the finest step the fraction input makes,
   // of two places fewer: 5 3/32 worked out as 5.0937495.
