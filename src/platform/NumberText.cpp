@@ -144,6 +144,15 @@ constexpr double kOperandSize = 32;
 constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                              1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
 constexpr int kMostPlaces = 17;
+// The most places of a decimal one or two short of a size's own that is
+// taken for what the arithmetic meant.
+constexpr int kShortPlaces = 4;
+// Decimals of at most this many places are exact in a double times their
+// power of ten, and the one nearest a size is found by one rounding.
+constexpr int kUniquePlaces = 5;
+// A float step from 16 and from 32 in.
+constexpr double kStepFrom16 = 0x1p-19;
+constexpr double kStepFrom32 = 0x1p-18;
 
 // A decimal as the double nearest it, with its places after the point.
 struct TDecimal {
@@ -187,15 +196,34 @@ TShortest ShortestOfFloat(float single) {
 // own, within that error, is what the arithmetic meant; a length a person
 // typed or the model made lands that near one only by chance (one in a
 // hundred or fewer) and keeps its own digits.
-double ArithmeticMeant(TDecimal own) {
+// A two-place decimal and a sixteenth make four places (20.87 less 4 9/16
+// is 16.3075), and worked out in floats it comes out with six (16.307499),
+// only two more: a decimal of at most four places, fewer than the size's
+// own, is meant where the size's float is the float nearest it or one of
+// that float's neighbours, a rounding of an operand either way: within one
+// and a half float steps of sizes from 16 in. (from 32 in. for larger
+// sizes). Every length of five places, whole millimetres among them, lies
+// further from one; a six-place length typed lands there one time in 17.
+// A fine binary fraction whose float writes it in all its digits (1/1024
+// as 0.0009765625) is exactly what it says, and no arithmetic's error.
+double ArithmeticMeant(TDecimal own, float single) {
   const double size = own.Value;
-  if (own.Places < 3) return own.Value;
+  if (own.Places < 3 || size == static_cast<double>(single)) return own.Value;
   int exponent = 0;
   std::frexp(std::max(size, kOperandSize), &exponent);
   const double error = std::ldexp(1.0, exponent - 24);  // a float step of the operands
-  for (int p = 0; p <= own.Places - 3; ++p) {
-    const double decimal = std::nearbyint(size * kPow10[p]) / kPow10[p];
+  // Where decimals of the most places looked for lie further apart than
+  // twice the error, one of fewer places within it is also the one of the
+  // most places nearest the size: one rounding finds it.
+  const int most = own.Places - 3;
+  if (most <= kUniquePlaces && 2 * error < 1 / kPow10[most]) {
+    const double decimal = std::nearbyint(size * kPow10[most]) / kPow10[most];
     if (decimal > 0 && std::fabs(decimal - size) <= error) return decimal;
+  } else {
+    for (int p = 0; p <= most; ++p) {
+      const double decimal = std::nearbyint(size * kPow10[p]) / kPow10[p];
+      if (decimal > 0 && std::fabs(decimal - size) <= error) return decimal;
+    }
   }
   // The same of a thirty-second, the finest step the fraction input makes,
   // of two places fewer: 5 3/32 worked out as 5.0937495.
@@ -203,6 +231,11 @@ double ArithmeticMeant(TDecimal own) {
   if (steps > 0 && std::fabs(steps / 32 - size) <= error) {
     const int places = 5 - std::countr_zero(static_cast<std::uint64_t>(steps) | 32);
     if (places <= own.Places - 2) return steps / 32;
+  }
+  if (own.Places > kShortPlaces && own.Places <= kShortPlaces + 2) {
+    const double step = size < kOperandSize ? kStepFrom16 : kStepFrom32;
+    const double decimal = std::nearbyint(size * kPow10[kShortPlaces]) / kPow10[kShortPlaces];
+    if (decimal > 0 && std::fabs(decimal - static_cast<double>(single)) <= 1.5 * step) return decimal;
   }
   return own.Value;
 }
@@ -217,7 +250,8 @@ double SnappedLength(double value) {
   if (size < kPlainLow || !(size < kPlainHigh)) return value;
   // What the scene holds of it: its float (a size with a tenon or an offset
   // added in double is no float, but its float is the size it means).
-  return std::copysign(ArithmeticMeant(ShortestOfFloat(static_cast<float>(size)).Decimal), value);
+  const auto single = static_cast<float>(size);
+  return std::copysign(ArithmeticMeant(ShortestOfFloat(single).Decimal, single), value);
 }
 
 double FloatStoredValue(double value) {
@@ -234,7 +268,7 @@ std::string SnappedText(double value) {
   if (size > 0 && !IsSixtyFourth(size) && size >= kPlainLow && size < kPlainHigh) {
     // Most sizes are their float's own digits, written as they stand.
     const TShortest own = ShortestOfFloat(static_cast<float>(size));
-    const double meant = ArithmeticMeant(own.Decimal);
+    const double meant = ArithmeticMeant(own.Decimal, static_cast<float>(size));
     if (meant != own.Decimal.Value) return FloatText(std::copysign(meant, value));
     std::string text;
     text.reserve(own.Length + 1);

@@ -16,10 +16,12 @@ std::string FloatText(double value);
 // to the same float (within half a float's step of the value), so 8.35 kept
 // as 8.3500004 or worked out as 8.3499999 is 8.35, a millimetre size typed
 // as 40.38574 stays 40.38574, and what is made of a person's own digits is
-// never moved to a grid they did not type in. Whole sixty-fourths below
-// 128 in. are their own shortest decimal and stay as they are; what lies
-// below 0.00001 and is no float keeps all its digits, and a length that is
-// not 0 never becomes 0.
+// never moved to a grid they did not type in. A size worked out a float step
+// or two beside a short decimal is that decimal (16.3075 worked out as
+// 16.307499). Whole sixty-fourths below 128 in. are their own shortest
+// decimal and stay as they are, and so does a fine fraction such as 1/1024
+// that its float writes in all its digits; what lies below 0.00001 and is
+// no float keeps all its digits, and a length that is not 0 never becomes 0.
 // Every writer and every unit's text of a length starts from this value, so
 // a list says in any unit what its files say.
 double SnappedLength(double value);

@@ -161,6 +161,39 @@ TEST(StoredText, KeepsTrueSizesOffEveryGrid) {
   EXPECT_EQ(moved, 0);
 }
 
+// A size worked out in floats from a two-place decimal or a millimetre size
+// and a fraction lands a float step or two beside the short decimal it
+// means, and every file writes that decimal: the cut list file and the
+// parts list (StoredText), the part drawings and the nest's sheets
+// (SnappedText). Whole millimetres, fine fractions and true sizes keep
+// their own digits.
+TEST(StoredText, EveryFileWritesAShortDecimalWorkedOutAFloatStepOffAsThatDecimal) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {static_cast<double>(20.87f - 4.5625f), "16.3075"},  // the float nearest it
+      {16.307498931884766, "16.3075"},                     // the float below it, written 16.307499 before
+      {16.307502746582031, "16.3075"},                     // the float above it
+      {4.6124992370605469, "4.6125"},                      // two floats below it
+      {27.569801330566406, "27.5698"},                     // worked out of millimetres
+      {-16.307498931884766, "-16.3075"},                   // a cut depth
+      {36.307502746582031, "36.3075"},                     // a float above it, past 32 in.
+      {1.0 / 1024, "0.0009765625"},                        // a fine fraction as it is
+      {3.0 / 1024, "0.0029296875"},
+      {static_cast<double>(static_cast<float>(610 * 0.03937)), "24.0157"},    // 610 mm
+      {static_cast<double>(static_cast<float>(610 / 25.4)), "24.015749"},     // 610 mm at 25.4 to the inch
+      {static_cast<double>(static_cast<float>(2473 * 0.03937)), "97.36201"},  // 2473 mm, a float step from 97.362
+      {34.5, "34.5"},
+      {static_cast<double>(34.5f - 0.75f), "33.75"},
+      {static_cast<double>(static_cast<float>(700.2 * 0.03937)), "27.566874"},  // a tenth of a millimetre typed
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StoredText(c.value), c.text) << "the cut list file and parts list, of " << FloatText(c.value);
+    EXPECT_EQ(SnappedText(c.value), c.text) << "the part drawings and sheets, of " << FloatText(c.value);
+  }
+}
+
 TEST(FloatText, IgnoresTheLocale) {
   test::TCommaLocale comma;
   ASSERT_TRUE(comma.Active()) << "no decimal-comma locale could be made (is the locales package installed?)";

@@ -27,6 +27,16 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 bool IsLabel(const std::string& text) {
   return text.size() > 1 && text[0] == 'A' &&
          std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -105,6 +115,16 @@ class PrintedRows : public CncRunFixture {
   }
   static bool HasGroup(const std::vector<Row>& rows, const std::string& group) {
     return std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return std::get<1>(r) == group; });
+  }
+
+  // The dimension editor: pick the item, type the length, press Enter.
+  void TypeDimension(const std::string& item, const std::string& text) {
+    Input.Steps.push_back([text](TFractionInput& in) {
+      in.EditChanged(text);
+      in.PressEnter();
+    });
+    Session.Controls.DimsSortText = item;
+    Session.DimsSortChange();
   }
 
   // The cabinet kinds, made through the editor as a person makes them.
@@ -227,6 +247,54 @@ TEST_F(PrintedRows, TheProjectListByPartNameHoldsEveryRowOfTheCsv) {
       }
     }
   });
+}
+
+// Sizes worked out of a length typed in decimals or in millimetres and the
+// template's fractions are written in every file as the short decimal they
+// are, not as the float a step beside it (32.182503, 16.057499, 32.033897),
+// and the printed list still shows what the CSV says.
+TEST_F(PrintedRows, ASizeWorkedOutOfTypedLengthsIsWrittenAsItsShortDecimal) {
+  struct Case {
+    const char* Mode;
+    std::vector<std::pair<std::string, std::string>> Typed;  // dimension, text
+    std::string CsvRow, PartsListLine, PartFile, InPartFile;
+  };
+  const Case cases[] = {
+      {"decimal",
+       {{"Cabinet Width", "20.87"}, {"Toekick Height", "1.13"}},
+       "A1,Back(s)             A,1,0.25,32.1825,19.87,Sheet Goods,Oak ply",
+       "BackA-Oak ply-0-25-A1.dxf,19.87,32.1825,0.25,Oak ply-0.25,A1,Untitled.k3D,",
+       "Birch ply-0.5/DwBack1A-Birch ply-0-5-A1.dxf",
+       "16.0575"},
+      {"millimetre",
+       {{"Rail Face Bottom Width", "720"}},
+       "A1,Toekick(s)          A,1,0.75,24,32.0339,Sheet Goods,Oak ply",
+       "ToekickA-Oak ply-0-75-A1.dxf,32.0339,24,0.75,Oak ply-0.75,A1,Untitled.k3D,",
+       "Oak ply-0.75/ToekickA-Oak ply-0-75-A1.dxf",
+       "32.0339"},
+  };
+  ASSERT_TRUE(DecimalOnExecute(Units, Fraction1, Desktop));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    if (std::string(c.Mode) == "millimetre") {
+      ASSERT_TRUE(DecimalOnExecute(Units, Fraction1, Desktop));  // off, then millimetres
+      ASSERT_TRUE(FractionSelectExecute(Units, Fraction1, Desktop));
+    }
+    FaceFrame();
+    for (const auto& [item, text] : c.Typed) TypeDimension(item, text);
+    Commands->RunSingleCabinet(TCutListKind::Full);
+    const std::vector<Row> csv = CsvRows();
+    ExpectSameRows(ListRows(Cut1.List), csv);
+    const Strings csvLines = test::SplitCrLf(ReadWholeFile(Wood1.FilePath / "Cutlist.csv").value_or(""));
+    EXPECT_TRUE(Holds(csvLines, c.CsvRow)) << "no row " << c.CsvRow << " in Cutlist.csv:\n" << Joined(csvLines);
+
+    FullDxfRun();
+    const Strings parts = test::SplitCrLf(ReadWholeFile(Dxf.PartsListPath()).value_or(""));
+    EXPECT_TRUE(Holds(parts, c.PartsListLine)) << "no line " << c.PartsListLine << " in the parts list:\n" << Joined(parts);
+    const Strings drawing = test::SplitCrLf(ReadWholeFile(fs::path(Dxf.PartsListPath()).parent_path() / c.PartFile).value_or(""));
+    ASSERT_FALSE(drawing.empty()) << c.PartFile;
+    EXPECT_TRUE(Holds(drawing, c.InPartFile)) << "no value " << c.InPartFile << " in " << c.PartFile << ":\n" << Joined(drawing);
+  }
 }
 
 }  // namespace
