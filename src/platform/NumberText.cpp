@@ -190,9 +190,7 @@ TShortest ShortestOfFloat(float single) {
 double ArithmeticMeant(TDecimal own) {
   const double size = own.Value;
   if (own.Places < 3) return own.Value;
-  int exponent = 0;
-  std::frexp(std::max(size, kOperandSize), &exponent);
-  const double error = std::ldexp(1.0, exponent - 24);  // a float step of the operands
+  const double error = LengthTolerance(size);
   for (int p = 0; p <= own.Places - 3; ++p) {
     const double decimal = std::nearbyint(size * kPow10[p]) / kPow10[p];
     if (decimal > 0 && std::fabs(decimal - size) <= error) return decimal;
@@ -208,6 +206,14 @@ double ArithmeticMeant(TDecimal own) {
 }
 
 }  // namespace
+
+double LengthTolerance(double size) {
+  static_assert(kOperandSize == 32 && kLengthTolerance == 0x1p-18, "the tolerance of the operands' float step");
+  const double operand = std::fabs(size) > kOperandSize && std::isfinite(size) ? std::fabs(size) : kOperandSize;
+  int exponent = 0;
+  std::frexp(operand, &exponent);
+  return std::ldexp(1.0, exponent - 24);  // a float step of the operands
+}
 
 double SnappedLength(double value) {
   const double size = std::fabs(value);
