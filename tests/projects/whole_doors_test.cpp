@@ -185,6 +185,34 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
   }
 }
 
+// A seeded project: the preset at 76 9/16 x 29 1/4 x 15 9/16 with four
+// drawers in section B, the lower two banked into slots of -1/4, and the
+// third one's box switched off. Its face alone would still stand its
+// overlay over the slot: the drawer is named unmade with the fourth, and no
+// part of either is listed.
+TEST_F(WholeDoors, AFaceOnlyDrawerInASlotOfNoHeightIsNamedUnmade) {
+  Build("Upper 2xDrawer 3xPull 2xDoorMPGlass");
+  SetDimension("Cabinet Height", 76 + 9 / 16.0);
+  SetDimension("Cabinet Width", 29.25);
+  SetDimension("Cabinet Depth", 15 + 9 / 16.0);
+  SelectSection(2);
+  Run(TInteriorCommand::AddDrawer);
+  ASSERT_EQ(Session.Cabinet().Block(1)[SectionByte::LowerDrawers], 3);
+  ASSERT_EQ(Session.Cabinet().Block(1)[SectionByte::BankedDrawers], 2);
+  PersonsEdit(Session).Block(1)[SectionByte::LowerDrawers] = 4;  // as the project holds it
+  PersonsEdit(Session).Parts[PartsItem::DrawerBoxA1 + 4 + 2] = 0;
+  Session.RebuildCabinetModel();
+  ASSERT_EQ(Model->Layout().EqualOpeningHeight[1], -0.25);
+  EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+  EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Drawer 4B", "Drawer 3B"}));
+  int faces = 0;
+  for (int i = 0; i < Wood1.PartCount; ++i) {
+    const TPartRowRecord& row = Wood1.PartTable[std::size_t(i)];
+    if (row.PartNames.rfind("Drawer Face(s)      B", 0) == 0) faces += row.Quantity;
+  }
+  EXPECT_EQ(faces, 2);
+}
+
 // Four drawers of 5 1/2 in. on the template's 27 in. opening: added one
 // by one, each stands on a rail over the lower area, and the fourth leaves
 // it -1; the refusal says so and names the way that works, banking.
