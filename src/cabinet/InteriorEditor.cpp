@@ -228,7 +228,7 @@ std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>&
     const auto was = std::find_if(before.begin(), before.end(), [&](const TShortOpening& b) {
       return b.Kind == o.Kind && b.Section == o.Section && b.Index == o.Index;
     });
-    if (was == before.end() || o.Size < was->Size - kRounding) return o;
+    if (was == before.end() || o.Size < was->Size - kRounding || o.Number > was->Number) return o;
   }
   return std::nullopt;
 }

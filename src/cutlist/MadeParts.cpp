@@ -94,7 +94,10 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
     TShortOpening o;
     if (door >= 0) {
       const TDoorRow& row = kDoorRows[std::size_t(door)];
-      o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), 0, PartWord(group)};
+      // How many doors the area holds: one more in an unmade area is one
+      // more that is not made.
+      o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), cabinet.Sections[row.Section][row.CountByte],
+           PartWord(group)};
     } else {
       for (const TDrawerPosition& p : DrawerPositions())
         if (p.Index == drawer) o = {TOpeningKind::DrawerPart, p.Section, size, drawer, p.N, PartWord(group)};

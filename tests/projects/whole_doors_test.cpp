@@ -185,6 +185,58 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
   }
 }
 
+// A door area whose doors are not made (rails as wide as a file holds
+// them): one more door there would be one more never listed. It is
+// refused, and the record and its undo steps stay; an Undo that takes a
+// door away is still taken.
+TEST_F(WholeDoors, ADoorAddedWhereTheDoorsAreNotMadeIsRefused) {
+  struct TCase {
+    const char* Start;  // a preset, or null: the face-frame template
+    int Section;
+    bool Partition;
+    std::vector<std::string> Unmade;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {nullptr, 1, false, {"Door 1A"},
+       "There is no room for this in section A: the panel of each door in its lower area would come out at -8 1/4. "
+       "Nothing was changed."},
+      {"Upper 2xDrawer 3xPull 2xDoorMPGlass", 2, true, {"Door 5A", "Door 1AP", "Door 1BP"},
+       "There is no room for this in section B: the panel of each door in its partition area would come out at "
+       "-9 3/8. Nothing was changed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Start ? c.Start : "the face-frame template");
+    Session.MarkSaved();  // the test keeps none of its cabinets
+    if (c.Start) {
+      Build(c.Start);
+    } else {
+      Session.LoadTemplateExecute(false);
+      Run(TInteriorCommand::ForceEmpty);
+      Run(TInteriorCommand::AddDoor);
+    }
+    PersonsEdit(Session).dims[Dim::RailDoorTopWidth] = 40;  // as the file holds it
+    Session.RebuildCabinetModel();
+    ASSERT_EQ(Unmade(), c.Unmade);
+    SelectSection(c.Section);
+    Session.State().AddPartitionDown = c.Partition;
+    const TCabinetRecord before = Session.Cabinet();
+    const int undoSteps = Session.Interior.UndoStore.Count();
+    const std::size_t shown = Answers.Shown.size();
+    Run(TInteriorCommand::AddDoor);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
+    EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
+    EXPECT_EQ(Session.Interior.UndoStore.Count(), undoSteps);
+    EXPECT_EQ(Unmade(), c.Unmade);
+    if (!c.Start) {
+      const std::size_t quiet = Answers.Shown.size();
+      Run(TInteriorCommand::Undo);
+      EXPECT_EQ(SaidSince(quiet), std::vector<std::string>{});
+      EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDoors], 0);
+    }
+  }
+}
+
 // A seeded project: the preset at 76 9/16 x 29 1/4 x 15 9/16 with four
 // drawers in section B, the lower two banked into slots of -1/4, and the
 // third one's box switched off. Its face alone would still stand its
