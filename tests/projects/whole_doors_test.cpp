@@ -273,6 +273,7 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
   Run(TInteriorCommand::ForceEmpty);
   ASSERT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 0);
   for (int i = 0; i < 3; ++i) Run(TInteriorCommand::AddDrawer);
+  EXPECT_EQ(Model->Layout().LowerOpeningHeight[0], 6);  // 27 - 3 x (5 1/2 + 1 1/2)
   std::size_t shown = Answers.Shown.size();
   Run(TInteriorCommand::AddDrawer);
   EXPECT_EQ(SaidSince(shown),
@@ -290,6 +291,7 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
   EXPECT_EQ(SaidSince(shown), std::vector<std::string>{});
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 4);
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::BankedDrawers], 4);
+  EXPECT_EQ(Model->Layout().EqualOpeningHeight[0], 5.625);  // (27 - 3 x 1 1/2) / 4
   EXPECT_EQ(Unmade(), std::vector<std::string>{});
   EXPECT_EQ(HalfListed(), std::vector<std::string>{});
 }
