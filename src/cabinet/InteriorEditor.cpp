@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cabinet/Fraction.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -210,7 +211,7 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
   // The rail under the last drawer is what banking leaves out: say so, and how.
   const std::string banked =
       opening.FitsBanked ? ", with a rail under its last drawer. Banked drawers fill the lower area with no rail "
-                           "under the last: add the drawers that fit, press Bank Drawers once for each, then add "
+                           "under the last: add the drawers that fit, press Bank once for each, then add "
                            "the next drawer and bank it"
                          : "";
   return head + (below ? " would come out below 0" : " would come out at " + (zeroShown ? "0" : size)) + banked +
@@ -220,13 +221,14 @@ std::string NoRoomText(const TShortOpening& opening, std::string size) {
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
                                                const std::vector<TShortOpening>& now) {
   // The list holds only what has no room (an area that a layout fills
-  // exactly leaves zero, which fits, and is not in it).
-  constexpr double kRounding = 1e-9;
+  // exactly leaves zero, which fits, and is not in it). What differs by no
+  // more than arithmetic's error is no shorter.
+  constexpr double kRounding = kLengthTolerance;
   for (const TShortOpening& o : now) {
     const auto was = std::find_if(before.begin(), before.end(), [&](const TShortOpening& b) {
       return b.Kind == o.Kind && b.Section == o.Section && b.Index == o.Index;
     });
-    if (was == before.end() || o.Size < was->Size - kRounding) return o;
+    if (was == before.end() || o.Size < was->Size - kRounding || o.Number > was->Number) return o;
   }
   return std::nullopt;
 }

@@ -94,7 +94,10 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
     TShortOpening o;
     if (door >= 0) {
       const TDoorRow& row = kDoorRows[std::size_t(door)];
-      o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), 0, PartWord(group)};
+      // How many doors the area holds: one more in an unmade area is one
+      // more that is not made.
+      o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), cabinet.Sections[row.Section][row.CountByte],
+           PartWord(group)};
     } else {
       for (const TDrawerPosition& p : DrawerPositions())
         if (p.Index == drawer) o = {TOpeningKind::DrawerPart, p.Section, size, drawer, p.N, PartWord(group)};
@@ -123,6 +126,22 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
       if (const std::optional<double> size =
               probe.LeftOut([&] { EmitDoorMidPartsOf(probe.Context, area, s); }))
         note(FirstDoorOf(area, s), -1, *size, probe.Wood.LeftOut.front());
+
+  // A drawer is made in its opening: in one that comes out at 0 or less
+  // none is, whatever parts it shows (a face alone still stands its overlay
+  // over the slot). An opening shows no part and makes nothing.
+  for (const TDrawerPosition& p : DrawerPositions()) {
+    const int s = p.Section;
+    const std::uint8_t* b = cabinet.Sections[s];
+    if (s >= sections || (p.Upper ? b[SectionByte::UpperDrawers] : b[SectionByte::LowerDrawers]) < p.N) continue;
+    if (cabinet.Parts[p.BoxItem] == 0 && cabinet.Parts[p.FaceItem] == 0) continue;
+    const double height = p.Upper                               ? layout.UpperOpeningHeight[s]
+                          : p.N < layout.FirstEqualOpening[s] ? cabinet.dims[p.OpeningDim]
+                                                                : layout.EqualOpeningHeight[s];
+    const double width = p.Upper ? layout.UpperDrawerWidth[s][p.N - 1] : layout.SectionWidth[s];
+    if (!(height > kLengthTolerance && width > kLengthTolerance))
+      note(-1, p.Index, !(width < height) ? height : width, "Drawer Opening");
+  }
 
   // The doors there are: a made one has a row of its own or of its area.
   std::array<bool, 33> there{};

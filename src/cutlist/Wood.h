@@ -10,6 +10,7 @@
 
 #include "cutlist/ListSource.h"
 #include "platform/Files.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -138,13 +139,15 @@ class TWood {
   // (recorded in LeftOut) and false is returned: nothing more of it, no
   // part file either, may be made.
   bool AddPart();
-  bool PartSizeUsable() const { return !ShownSizeless && Length > 0 && Width > 0; }
+  // A size within the lengths' tolerance of 0 is 0: arithmetic left it, and
+  // it reads 0 in every unit.
+  bool PartSizeUsable() const { return !ShownSizeless && Length > kLengthTolerance && Width > kLengthTolerance; }
   // The model shows the current part with a length or width of 0 or less:
   // it is left out like a part of no size, however much its tenons and
   // dados would add. Set by the measuring step; AddPart clears it.
   bool ShownSizeless = false;
   void ShownSize(double length, double width) {
-    ShownSizeless = !(length > 0 && width > 0);
+    ShownSizeless = !(length > kLengthTolerance && width > kLengthTolerance);
     ShownSmallest = length > width ? width : length;
   }
   double ShownSmallest = 0;

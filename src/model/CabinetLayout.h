@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cabinet/CabinetRecord.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -220,7 +221,7 @@ inline constexpr double kLeastOpening = 1.0 / 16.0;
 // there is none: no door, door mullion or rail under the last slot is made
 // for it.
 inline bool LowerOpeningThere(const TCabinetLayout& L, int s) {
-  return L.LowerOpeningHeight[s] > kLeastOpening - 1e-9;
+  return L.LowerOpeningHeight[s] > kLeastOpening - kLengthTolerance;
 }
 
 // Mid rail k (1-4) of section s, whose lower area has `drawers` slots, is

@@ -7,6 +7,7 @@
 #include "model/DoorBuilder.h"
 #include "model/DoorGeometry.h"
 #include "model/DrawerBuilder.h"
+#include "platform/NumberText.h"
 
 namespace trevona {
 
@@ -185,9 +186,12 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   // empty, the program keeps such a cabinet and says so in its own words;
   // whatever a section puts in that face has no room.
   const bool faceClosed = Corner45FaceHasNoOpening(r, L);
-  // An area has no room below zero; a rail or mullion of the face frame, at zero.
+  // An area has no room below zero; a rail or mullion of the face frame, at
+  // zero. What arithmetic leaves within the lengths' tolerance of zero is
+  // zero: a stack that fills its area exactly fits in every unit.
+  const double zero = kLengthTolerance;
   auto add = [&](TOpeningKind kind, int s, double size, bool holds = false) {
-    if (holds ? size > 0 : size >= 0) return;  // a size that is not a number has no room either
+    if (holds ? size > zero : size >= -zero) return;  // a size that is not a number has no room either
     for (TShortOpening& o : shortOnes)
       if (o.Kind == kind && o.Section == s) {
         if (!(o.Size <= size)) o.Size = size;
@@ -217,13 +221,13 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
       // banked, they share the area without it.
       const int n = b[LowerDrawers];
       if (!faceClosed && n > 0 && b[LowerDoors] == 0 && b[PullOuts] == 0 && b[LowerShelves] == 0 &&
-          !(L.LowerOpeningHeight[s] >= 0)) {
+          !(L.LowerOpeningHeight[s] >= -zero)) {
         TCabinetRecord banked = cabinet;
         banked.Sections[s][BankedDrawers] = std::uint8_t(n);
         TCabinetLayout B;
         LaidOut(banked, B);
         for (TShortOpening& o : shortOnes)
-          if (o.Kind == TOpeningKind::LowerArea && o.Section == s) o.FitsBanked = B.EqualOpeningHeight[s] > 0;
+          if (o.Kind == TOpeningKind::LowerArea && o.Section == s) o.FitsBanked = B.EqualOpeningHeight[s] > zero;
       }
     }
   }

@@ -242,6 +242,14 @@ double ArithmeticMeant(TDecimal own, float single) {
 
 }  // namespace
 
+double LengthTolerance(double size) {
+  static_assert(kOperandSize == 32 && kLengthTolerance == 0x1p-18, "the tolerance of the operands' float step");
+  const double operand = std::fabs(size) > kOperandSize && std::isfinite(size) ? std::fabs(size) : kOperandSize;
+  int exponent = 0;
+  std::frexp(operand, &exponent);
+  return std::ldexp(1.0, exponent - 24);  // a float step of the operands
+}
+
 double SnappedLength(double value) {
   const double size = std::fabs(value);
   if (!(size > 0) || IsSixtyFourth(size)) return value;

@@ -31,6 +31,14 @@ std::string SnappedText(double value);
 // The same value and text, by the names the part table's writers use.
 inline double StoredValue(double value) { return SnappedLength(value); }
 inline std::string StoredText(double value) { return SnappedText(value); }
+// How near arithmetic on a cabinet's sizes lands to what it means: a float
+// step of the sizes it is worked out of (some tens of inches, 32 to 64, so
+// 2^-18 in.), or of `size` when that is larger. A length within it of a
+// short decimal is that decimal; an opening or part within it of 0 is 0, to
+// every check of room and to the rule that says whether a door or drawer is
+// made.
+inline constexpr double kLengthTolerance = 1.0 / (1 << 18);
+double LengthTolerance(double size);
 // The decimal a float widened to double was made from, for a value that is
 // no length (a money amount); any other value stays as it is.
 double FloatStoredValue(double value);

@@ -578,7 +578,7 @@ TEST(InteriorEditor, ARefusalForRoomSaysHowShortInTheUnitsWords) {
       {{TOpeningKind::DoorPart, 0, 0, 1, 0, "mid stile"}, TUnitMode::Fractions, "the mid stile of each door over its pull outs would come out at 0"},
       {{TOpeningKind::DrawerPart, 2, -0.25, 19, 2, "side"}, TUnitMode::Fractions, "the side of drawer 2 in its partition area would come out at -1/4"},
       {{TOpeningKind::DrawerPart, 0, -1, 2, 3, "bottom"}, TUnitMode::Millimetres, "the bottom of drawer 3 in its lower area would come out at -25"},
-      {{TOpeningKind::LowerArea, 0, -1, -1, 0, "", true}, TUnitMode::Fractions, "the opening left in its lower area would come out at -1, with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: add the drawers that fit, press Bank Drawers once for each, then add the next drawer and bank it"},
+      {{TOpeningKind::LowerArea, 0, -1, -1, 0, "", true}, TUnitMode::Fractions, "the opening left in its lower area would come out at -1, with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: add the drawers that fit, press Bank once for each, then add the next drawer and bank it"},
       {{TOpeningKind::SectionWidth, 2, -0.01}, TUnitMode::Millimetres, "its width would come out below 0"},
       {{TOpeningKind::SectionWidth, 2, -0.05}, TUnitMode::Millimetres, "its width would come out at -1"},
       {{TOpeningKind::CornerFace, 0, -0.2}, TUnitMode::Fractions, "the face of this 45 corner cabinet has no opening"},

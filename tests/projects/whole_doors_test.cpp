@@ -26,6 +26,16 @@ class WholeDoors : public WholeDoorsFixture {
       if (u.Drawers[std::size_t(p.Index)]) names.push_back("Drawer " + std::string(p.Suffix));
     return names;
   }
+  // The dimension editor: pick the item, type the text in the unit the
+  // input window is in, press Enter.
+  void Type(const std::string& item, std::string text) {
+    Input.Steps.push_back([text](TFractionInput& in) {
+      in.EditChanged(text);
+      in.PressEnter();
+    });
+    Session.Controls.DimsSortText = item;
+    Session.DimsSortChange();
+  }
 };
 
 // Each step below once left a door or drawer half listed without a word:
@@ -175,6 +185,86 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
   }
 }
 
+// A door area whose doors are not made (rails as wide as a file holds
+// them): one more door there would be one more never listed. It is
+// refused, and the record and its undo steps stay; an Undo that takes a
+// door away is still taken.
+TEST_F(WholeDoors, ADoorAddedWhereTheDoorsAreNotMadeIsRefused) {
+  struct TCase {
+    const char* Start;  // a preset, or null: the face-frame template
+    int Section;
+    bool Partition;
+    std::vector<std::string> Unmade;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {nullptr, 1, false, {"Door 1A"},
+       "There is no room for this in section A: the panel of each door in its lower area would come out at -8 1/4. "
+       "Nothing was changed."},
+      {"Upper 2xDrawer 3xPull 2xDoorMPGlass", 2, true, {"Door 5A", "Door 1AP", "Door 1BP"},
+       "There is no room for this in section B: the panel of each door in its partition area would come out at "
+       "-9 3/8. Nothing was changed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Start ? c.Start : "the face-frame template");
+    Session.MarkSaved();  // the test keeps none of its cabinets
+    if (c.Start) {
+      Build(c.Start);
+    } else {
+      Session.LoadTemplateExecute(false);
+      Run(TInteriorCommand::ForceEmpty);
+      Run(TInteriorCommand::AddDoor);
+    }
+    PersonsEdit(Session).dims[Dim::RailDoorTopWidth] = 40;  // as the file holds it
+    Session.RebuildCabinetModel();
+    ASSERT_EQ(Unmade(), c.Unmade);
+    SelectSection(c.Section);
+    Session.State().AddPartitionDown = c.Partition;
+    const TCabinetRecord before = Session.Cabinet();
+    const int undoSteps = Session.Interior.UndoStore.Count();
+    const std::size_t shown = Answers.Shown.size();
+    Run(TInteriorCommand::AddDoor);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
+    EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
+    EXPECT_EQ(Session.Interior.UndoStore.Count(), undoSteps);
+    EXPECT_EQ(Unmade(), c.Unmade);
+    if (!c.Start) {
+      const std::size_t quiet = Answers.Shown.size();
+      Run(TInteriorCommand::Undo);
+      EXPECT_EQ(SaidSince(quiet), std::vector<std::string>{});
+      EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDoors], 0);
+    }
+  }
+}
+
+// A seeded project: the preset at 76 9/16 x 29 1/4 x 15 9/16 with four
+// drawers in section B, the lower two banked into slots of -1/4, and the
+// third one's box switched off. Its face alone would still stand its
+// overlay over the slot: the drawer is named unmade with the fourth, and no
+// part of either is listed.
+TEST_F(WholeDoors, AFaceOnlyDrawerInASlotOfNoHeightIsNamedUnmade) {
+  Build("Upper 2xDrawer 3xPull 2xDoorMPGlass");
+  SetDimension("Cabinet Height", 76 + 9 / 16.0);
+  SetDimension("Cabinet Width", 29.25);
+  SetDimension("Cabinet Depth", 15 + 9 / 16.0);
+  SelectSection(2);
+  Run(TInteriorCommand::AddDrawer);
+  ASSERT_EQ(Session.Cabinet().Block(1)[SectionByte::LowerDrawers], 3);
+  ASSERT_EQ(Session.Cabinet().Block(1)[SectionByte::BankedDrawers], 2);
+  PersonsEdit(Session).Block(1)[SectionByte::LowerDrawers] = 4;  // as the project holds it
+  PersonsEdit(Session).Parts[PartsItem::DrawerBoxA1 + 4 + 2] = 0;
+  Session.RebuildCabinetModel();
+  ASSERT_EQ(Model->Layout().EqualOpeningHeight[1], -0.25);
+  EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+  EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Drawer 4B", "Drawer 3B"}));
+  int faces = 0;
+  for (int i = 0; i < Wood1.PartCount; ++i) {
+    const TPartRowRecord& row = Wood1.PartTable[std::size_t(i)];
+    if (row.PartNames.rfind("Drawer Face(s)      B", 0) == 0) faces += row.Quantity;
+  }
+  EXPECT_EQ(faces, 2);
+}
+
 // Four drawers of 5 1/2 in. on the template's 27 in. opening: added one
 // by one, each stands on a rail over the lower area, and the fourth leaves
 // it -1; the refusal says so and names the way that works, banking.
@@ -183,13 +273,14 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
   Run(TInteriorCommand::ForceEmpty);
   ASSERT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 0);
   for (int i = 0; i < 3; ++i) Run(TInteriorCommand::AddDrawer);
+  EXPECT_EQ(Model->Layout().LowerOpeningHeight[0], 6);  // 27 - 3 x (5 1/2 + 1 1/2)
   std::size_t shown = Answers.Shown.size();
   Run(TInteriorCommand::AddDrawer);
   EXPECT_EQ(SaidSince(shown),
             std::vector<std::string>{
                 "There is no room for this in section A: the opening left in its lower area would come out at -1, "
                 "with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: "
-                "add the drawers that fit, press Bank Drawers once for each, then add the next drawer and bank it. "
+                "add the drawers that fit, press Bank once for each, then add the next drawer and bank it. "
                 "Nothing was changed."});
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 3);
 
@@ -200,6 +291,7 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
   EXPECT_EQ(SaidSince(shown), std::vector<std::string>{});
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 4);
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::BankedDrawers], 4);
+  EXPECT_EQ(Model->Layout().EqualOpeningHeight[0], 5.625);  // (27 - 3 x 1 1/2) / 4
   EXPECT_EQ(Unmade(), std::vector<std::string>{});
   EXPECT_EQ(HalfListed(), std::vector<std::string>{});
 }
@@ -226,6 +318,96 @@ TEST_F(WholeDoors, APresetWithNoRoomForWhatItBuildsStopsAndPutsTheCabinetBack) {
                 "back as the preset started it."}));
   EXPECT_EQ(std::memcmp(&Session.Cabinet(), &started, sizeof started), 0);
   EXPECT_TRUE(Check(Session.Cabinet()).empty());
+}
+
+// A stack of drawers and their rails typed to fill the face opening
+// exactly, in millimetres and in decimals, as a person takes the steps: the
+// drawer that fills it is taken, though the arithmetic in inches leaves a
+// hair over or under 0, and every drawer is listed whole.
+TEST_F(WholeDoors, ADrawerStackThatFillsItsOpeningExactlyFitsInEveryUnit) {
+  struct TCase {
+    const char* Unit;
+    bool Decimals;
+    const char* Rails;   // Rail Mid, Rail Face Top and Rail Face Bottom Width
+    const char* Kick;    // Toekick Height
+    const char* Height;  // Cabinet Height
+    const char* Slot;    // each Opening/Drawer
+    const char* Reads;   // and how the unit writes it back
+    int Drawers;
+    bool DrawersFirst;   // the drawers are added before their openings are typed
+  };
+  const TCase cases[] = {
+      {"millimetres", false, "20", "100", "720", "270", "270", 2, true},  // 580 = 2 x (270 + 20)
+      {"decimals", true, "1.1", "4.1", "34.5", "8.3", "8.30", 3, false},   // 28.2 = 3 x (8.3 + 1.1)
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Unit);
+    Session.LoadTemplateExecute(false);
+    Run(TInteriorCommand::ForceEmpty);
+    Fraction1.FractionOn = false;
+    Fraction1.DecimalOn = c.Decimals;
+    const std::size_t shown = Answers.Shown.size();
+    for (const char* rail : {"Rail Mid Width", "Rail Face Top Width", "Rail Face Bottom Width"}) Type(rail, c.Rails);
+    Type("Toekick Height", c.Kick);
+    Type("Cabinet Height", c.Height);
+    auto addDrawers = [&] {
+      for (int n = 0; n < c.Drawers; ++n) Run(TInteriorCommand::AddDrawer);
+    };
+    if (c.DrawersFirst) addDrawers();
+    for (int n = 1; n <= c.Drawers; ++n) Type("Opening/Drawer A" + std::to_string(n), c.Slot);
+    if (!c.DrawersFirst) addDrawers();
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{});
+    EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], c.Drawers);
+    const TUnitMode unit = c.Decimals ? TUnitMode::Decimals : TUnitMode::Millimetres;
+    EXPECT_EQ(LengthText(Session.Cabinet().dims[Dim::OpeningDrawerA1 + c.Drawers - 1], unit, false), c.Reads);
+    EXPECT_EQ(Unmade(), std::vector<std::string>{});
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+    Fraction1.FractionOn = true;
+    Fraction1.DecimalOn = false;
+  }
+}
+
+// The template's 27 in. face opening, one drawer and the rail under it:
+// a slot that leaves less than the lengths' tolerance over or under 0 fits,
+// one that takes a step more is short and refused, in the words of a size
+// that reads 0. Parts of a drawer measured within the tolerance of 0 are of
+// no size: the drawer cannot be made.
+TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
+  struct TCase {
+    const char* What;
+    int Item;
+    double Size;
+    const char* Said;  // null: taken
+  };
+  const TCase cases[] = {
+      {"a slot a hair too tall", Dim::OpeningDrawerA1, 25.5 + kLengthTolerance / 2, nullptr},
+      {"a slot exactly as tall as the area", Dim::OpeningDrawerA1, 25.5, nullptr},
+      {"a slot a step too tall", Dim::OpeningDrawerA1, 25.5 + 2 * kLengthTolerance,
+       "There is no room for this in section A: the opening left in its lower area would come out below 0, with a "
+       "rail under its last drawer. Banked drawers fill the lower area with no rail under the last: add the drawers "
+       "that fit, press Bank once for each, then add the next drawer and bank it. Nothing was changed."},
+      // The box's bottom comes out at the depth less its front and back, 1 in.
+      {"a box a hair deep", Dim::DrawerDepth, 1 + kLengthTolerance / 2,
+       "There is no room for this in section A: the bottom of drawer 1 in its lower area would come out at 0. "
+       "Nothing was changed."},
+      {"a box a step deep", Dim::DrawerDepth, 1 + 2 * kLengthTolerance, nullptr},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Session.LoadTemplateExecute(false);
+    Run(TInteriorCommand::ForceEmpty);
+    PersonsEdit(Session).dims[c.Item] = c.Size;  // as a file holds it
+    Session.RebuildCabinetModel();
+    const TCabinetRecord before = Session.Cabinet();
+    const std::size_t shown = Answers.Shown.size();
+    Run(TInteriorCommand::AddDrawer);
+    EXPECT_EQ(SaidSince(shown), c.Said ? std::vector<std::string>{c.Said} : std::vector<std::string>{});
+    EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], c.Said ? 0 : 1);
+    if (c.Said) {
+      EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
+    }
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+  }
 }
 
 long FromEnvironment(const char* name, long fallback) {
