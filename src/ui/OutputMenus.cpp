@@ -167,6 +167,7 @@ void TOutputMenus::CreateDxfRuns() {
     QTimer* timer = NamedTimer(window, clock.c_str(), 10);
     connect(timer, &QTimer::timeout, this, [this, kind, timer] {
       timer->stop();
+      const TShowingHold run = Host_.MarkRunStep();
       Host_.CutListMenu().FillMaterialBook();
       // The run's cut list is headed with the day it was made, as any list.
       Host_.CutListMenu().Commands().Report.Today = Host_.CutListMenu().TodayText();
@@ -182,6 +183,8 @@ void TOutputMenus::CreateDxfRuns() {
     QAction* a = NamedAction(window, name.c_str(), caption.c_str());
     const TDxfProjectKind kind = row.Kind;
     connect(a, &QAction::triggered, this, [this, kind] {
+      // Its first question (an edit of the project's cabinet) is the run's.
+      const TShowingHold run = Host_.MarkRunStep();
       DxfRuns().ProjectCommand(kind);
       Host_.ShowSessionControls();
     });
@@ -200,6 +203,7 @@ void TOutputMenus::CreateQuote() {
   QTimer* quoteClock = NamedTimer(window, "QuoteClock", 10);
   connect(quoteClock, &QTimer::timeout, this, [this, quoteClock] {
     quoteClock->stop();
+    const TShowingHold run = Host_.MarkRunStep();
     Host_.CutListMenu().FillMaterialBook();
     QProgressBar* bar = Host_.ProjectPage().ProgressBar();
     TWood& wood = Host_.Wood1();
