@@ -987,6 +987,9 @@ TEST_F(KeptEditWindow, KeysAfterAJobPrintGoWhereThePersonLeftThemBeforeIt) {
     ASSERT_TRUE(WaitUntil([&] { return job.JobRunning && Form->SessionTimer("JobPrintingB")->isActive(); }));
     ASSERT_TRUE(WaitUntil([&] { return stop->isVisible(); }));
     clickAt(during.Stop ? static_cast<QWidget*>(stop) : last);
+    if (!during.Stop) {
+      EXPECT_EQ(Form->focusWidget(), first) << "the click during the job moved the keyboard focus";
+    }
     ASSERT_TRUE(WaitUntil([&] { return !job.JobUnderWay() && !Printer.InJob(); }));
     Settle();
     const QString keys = QString::fromLatin1(typed[round++]);
