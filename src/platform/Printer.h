@@ -42,6 +42,9 @@ class IPrinter {
   // Documents printed outside any command are a command each.
   virtual void BeginJob(const std::string& title) { (void)title; }
   virtual void EndJob() {}
+  // The open print command is named anew: its queue job, or its PDF file's
+  // title, takes `title` (a job print stopped part way says so).
+  virtual void Retitle(const std::string& title) { (void)title; }
   // A print command that goes on when where it goes is known: Open begins
   // it and runs `opened` inside it (LastError says whether it failed at its
   // start); Close ends it and runs `done` once its pages are handed over

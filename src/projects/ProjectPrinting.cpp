@@ -91,6 +91,14 @@ void TPrintCommands::StopJob() {
   // A picture asked for and not printed yet would be a page of a job the
   // person stopped.
   if (CapturePending_) DropCapture_ = true;
+  // The pages are a part of the job: its print says so, not a whole job's
+  // title. With no page there is no print to name.
+  if (JobOpen_ && JobPages_ > 0 && Cut1_.Printer) {
+    const std::string after =
+        "stopped after cabinet " + std::to_string(JobPages_) + " of " + std::to_string(std::max(CabinetCount(), 1));
+    Cut1_.Printer->Retitle((JobOfPictures_ ? "Job pictures - " : "Job print - ") + JobProject_ + " - " + after);
+    StoppedWords_ = (JobOfPictures_ ? "Job pictures " : "Job print ") + after + ".";
+  }
   CloseJobPrint();
   FinishJob();
 }
@@ -240,6 +248,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
     print();
   }
   if (WindowGone && WindowGone()) return;
+  if (!Cut1_.Printer || Cut1_.Printer->LastError().empty()) ++JobPages_;
   if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
     // The rest of the job would fail the same way: it stops here.
     if (DisarmJobPrintingA) DisarmJobPrintingA();
@@ -280,6 +289,9 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
     }
     XiDialog1_.ShowOkBox(Cut1_.Printer && Cut1_.Printer->PrintsToFile() ? kJobStartsToFile : kJobStarts);
     JobPrintIndex = 0;
+    JobPages_ = 0;
+    JobOfPictures_ = viewsOnly;
+    StoppedWords_.clear();
     JobViewsOnly = viewsOnly;
     JobRunning = true;
     JobUnderWay_ = true;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinet/DesktopRecord.h"
@@ -73,8 +74,13 @@ class TPrintCommands {
   // "Kitchen.kpJ": cabinet 2 of 3."
   std::string JobProgressText() const;
   // The person's Stop: the job ends where it is, its pages printed so far
-  // printed, a picture asked for and not yet printed left out.
+  // printed, a picture asked for and not yet printed left out. Its print
+  // is titled as stopped, after the cabinets it holds.
   void StopJob();
+  // What the last job stopped part way says before where its pages went
+  // ("Job print stopped after cabinet 2 of 3."), given once; empty when
+  // the last print is no stopped job.
+  std::string TakeStoppedWords() { return std::exchange(StoppedWords_, std::string()); }
 
   // "Cutlist Viewer", "Cutlist Viewer/Screen View", "Screen View Only".
   void PrintCutListExecute();
@@ -145,6 +151,9 @@ class TPrintCommands {
   std::vector<std::string> OtherList_;  // the last list given to ListIsOf
   std::string OtherTitle_;
   bool CapturePending_ = false;
+  int JobPages_ = 0;  // the job's cabinets whose page is printed
+  bool JobOfPictures_ = false;  // the job prints the pictures only ("Cabinets Only")
+  std::string StoppedWords_;
   // The picture asked for is of a job stopped since: it is not printed.
   bool DropCapture_ = false;
 };

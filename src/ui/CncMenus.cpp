@@ -358,6 +358,7 @@ TNestForm& TCncMenus::NestForm() {
 
 void TCncMenus::NestClockTimer() {
   NestClock_->stop();
+  const TShowingHold run = Host_.MarkRunStep();
   // The label layout's messages come before the input is blocked.
   NestForm().ReadLabelFormat();
   // The labels and the window show stocks and sizes in the mode in force.

@@ -83,11 +83,16 @@ void TCutListMenu::UnitModeChanged(double divideSquare) { Host_.Wood1().DivideSq
 void TCutListMenu::WirePrinter() {
   TQtPrinter& printer = Host_.Printer();
   QMainWindow& window = Host_.Window();
-  Hook(printer.OnWritten, this, [&window](const std::filesystem::path& file) {
-    window.statusBar()->showMessage(QStringLiteral("Printed to ") + QString::fromStdString(file.string()));
+  // A job print stopped part way says so first.
+  const auto stopped = [this] {
+    const std::string words = Host_.OutputMenus().PrintCommands().TakeStoppedWords();
+    return words.empty() ? QString() : QString::fromStdString(words) + QLatin1Char(' ');
+  };
+  Hook(printer.OnWritten, this, [&window, stopped](const std::filesystem::path& file) {
+    window.statusBar()->showMessage(stopped() + QStringLiteral("Printed to ") + QString::fromStdString(file.string()));
   });
-  Hook(printer.OnQueued, this, [&window](const QString& printer) {
-    window.statusBar()->showMessage(QStringLiteral("Sent to the printer \"%1\"").arg(printer));
+  Hook(printer.OnQueued, this, [&window, stopped](const QString& printer) {
+    window.statusBar()->showMessage(stopped() + QStringLiteral("Sent to the printer \"%1\"").arg(printer));
   });
   Hook(printer.OnStopped, this, [this, &window](const QString& printer, const std::string& title) {
     window.statusBar()->showMessage(
@@ -95,7 +100,10 @@ void TCutListMenu::WirePrinter() {
     Host_.XiDialog1().ShowWarningBox("The printer \"" + printer.toStdString() + "\" is stopped. The print \"" + title +
                                      "\" waits in its queue and prints when the printer is started again.");
   });
-  Hook(printer.OnFailed, this, [&window] { window.statusBar()->clearMessage(); });
+  Hook(printer.OnFailed, this, [&window, stopped] {
+    stopped();
+    window.statusBar()->clearMessage();
+  });
   // While the print system is asked the window goes on, shows that it
   // waits, and takes no other print or Print Setup until the answer.
   Hook(printer.OnWaiting, this, [this, &window](bool waiting) {

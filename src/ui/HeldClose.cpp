@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,8 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
 
 }  // namespace
 
-THeldClose::THeldClose(QWidget& window, std::function<bool()> underWay, std::function<bool()> asking)
-    : Window_(&window), UnderWay_(std::move(underWay)), Asking_(std::move(asking)) {
+THeldClose::THeldClose(QWidget& window, TRun run, std::function<bool()> asking)
+    : Window_(&window), Run_(std::move(run)), Asking_(std::move(asking)) {
   // Only X11 hands a window manager's close to the program as a message it
   // can see; elsewhere (offscreen) there is none to keep.
   auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -61,19 +62,21 @@ bool THeldClose::nativeEventFilter(const QByteArray& eventType, void* message, q
   if (client->format != 32 || client->type != Protocols_ || client->data.data32[0] != DeleteWindow_) return false;
   if (client->window != Window_->internalWinId()) return false;
   // Qt goes on and drops it, as the window is held; a close it lets
-  // through reaches the window and takes the place of the kept one.
-  if (Blocked() && !Asking_() && !Held_) {
+  // through reaches the window and takes the place of the kept one. The
+  // window's own questions and the question after a run are that close.
+  if (!Blocked() || Asking_() || Confirming_) return false;
+  if (!Held_) {
     Held_ = true;
-    // What went on before the close (a nest window left open from an
-    // earlier run, whose own box holds the window) keeps no close waiting.
-    WaitUnderWay_ = UnderWay_ && !UnderWay_();
+    DuringRun_ = false;
+    ShownBefore_ = Shows();
   }
+  DuringRun_ = DuringRun_ || GoesOn();
   return false;
 }
 
 bool THeldClose::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Window_) {
-    if (event->type() == QEvent::Close) Held_ = false;
+    if (event->type() == QEvent::Close) Held_ = DuringRun_ = false;
     // Looked at once the box's answer has been taken: what it starts (the
     // nesting after a DXF run's question) is armed by then.
     if (event->type() == QEvent::WindowUnblocked && Held_) QTimer::singleShot(0, this, &THeldClose::HandOn);
@@ -85,11 +88,25 @@ void THeldClose::HandOn() {
   if (!Held_ || !Window_) return;
   // A box opened again waits for its answer: its unblocking looks again.
   if (Blocked()) return;
-  if (WaitUnderWay_ && UnderWay_()) {
+  // Never in the middle of a run: its next step would open its box over
+  // the close's questions, or go on after the program was asked to end.
+  if (GoesOn()) {
+    DuringRun_ = true;
+    Again_.start();
+    return;
+  }
+  if (!Shows()) {
+    ShownBefore_ = false;
+  } else if (!ShownBefore_) {
+    DuringRun_ = true;
     Again_.start();
     return;
   }
   Held_ = false;
+  if (std::exchange(DuringRun_, false) && Run_.MayClose) {
+    const QScopedValueRollback confirming(Confirming_, true);
+    if (!Run_.MayClose() || !Window_) return;
+  }
   Window_->close();
 }
 

@@ -4,8 +4,11 @@
 // a close before the window sees it, so a person who closes during a DXF
 // run, whose questions come one after another, would see nothing happen.
 // The close is kept here and given to the window once no box holds it and
-// what the box belongs to has ended; the window then asks its usual
-// questions, as for File > Exit.
+// the run it came in has ended (its steps done, the window it opened
+// closed); the window then asks its usual questions, as for File > Exit.
+// A close given during a run was given before the run's own words (that
+// its files go when the program ends) could change the person's mind: it
+// asks first whether to close at all, with No under the focus.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
@@ -18,12 +21,21 @@ namespace trevona {
 
 class THeldClose : public QObject, public QAbstractNativeEventFilter {
  public:
-  // `window` is the main window. `underWay`: what the box belonged to goes
-  // on (its next step armed, or a window it opened still shown), so the
-  // close waits; what was under way already when the close came does not
-  // hold it. `asking`: the window's own close is asking its questions;
-  // a close given then is that close, not another.
-  THeldClose(QWidget& window, std::function<bool()> underWay, std::function<bool()> asking);
+  struct TRun {
+    // A run goes on: one of its steps is running (its boxes open) or
+    // armed. A kept close waits for it, whenever it began.
+    std::function<bool()> GoesOn;
+    // A window the run opened is shown (the nest after "See Nest"). A kept
+    // close waits for it, unless it was shown already when the close came:
+    // a window left open from an earlier run keeps no close waiting.
+    std::function<bool()> Shows;
+    // Asks whether the program is to close after a close given during a
+    // run; true: close.
+    std::function<bool()> MayClose;
+  };
+  // `window` is the main window. `asking`: the window's own close is asking
+  // its questions; a close given then is that close, not another.
+  THeldClose(QWidget& window, TRun run, std::function<bool()> asking);
   ~THeldClose() override;
   THeldClose(const THeldClose&) = delete;
   THeldClose& operator=(const THeldClose&) = delete;
@@ -37,13 +49,17 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
  private:
   void HandOn();
   bool Blocked() const;
+  bool GoesOn() const { return Run_.GoesOn && Run_.GoesOn(); }
+  bool Shows() const { return Run_.Shows && Run_.Shows(); }
 
   QPointer<QWidget> Window_;
-  std::function<bool()> UnderWay_;
+  TRun Run_;
   std::function<bool()> Asking_;
   bool Held_ = false;
-  bool WaitUnderWay_ = false;  // nothing was under way when the close came
-  QTimer Again_;  // looks again while what the box belonged to goes on
+  bool DuringRun_ = false;    // a run went on while the close was kept
+  bool ShownBefore_ = false;  // the run's window was shown when the close came
+  bool Confirming_ = false;   // the question after a run is open
+  QTimer Again_;  // looks again while the run goes on
   std::uint32_t Protocols_ = 0;
   std::uint32_t DeleteWindow_ = 0;
 };

@@ -27,6 +27,8 @@
 #include "platform/qt/QtPrinter.h"
 #include "model/Control3DForm.h"
 #include "projects/ProjectCutList.h"
+#include "projects/ProjectDxfRuns.h"
+#include "projects/ProjectPrinting.h"
 #include "projects/ProjectSession.h"
 #include "platform/qt/GLViewer.h"
 #include "room/CabForm.h"
@@ -146,16 +148,28 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   });
   Own_.OutputMenus = std::make_unique<TOutputMenus>(*this);
   PlaceMenuActions();
-  // A DXF run goes on after its processing question (the nesting's clock)
-  // and after "See Nest" (the nest window): a close given during the run
-  // comes once the person is done with it.
-  Own_.HeldClose = std::make_unique<THeldClose>(
-      *this,
-      [this] {
-        const TNestForm* nest = Own_.CncMenus->MadeNestForm();
-        return Own_.CncMenus->NestClock()->isActive() || (nest && nest->isVisible());
-      },
-      [this] { return Asking_; });
+  // A run (a DXF run, a project list, the nesting, a quote, a job print)
+  // goes on from step to step through its clocks, and after "See Nest" in
+  // the nest window: a close given during it comes once the person is done
+  // with it, and asks first.
+  THeldClose::TRun run;
+  run.GoesOn = [this] {
+    if (RunStep_ || Own_.OutputMenus->PrintCommands().JobUnderWay()) return true;
+    for (const char* clock : {"CutClock", "QuoteClock"})
+      if (SessionTimer(clock)->isActive()) return true;
+    for (const TDxfSingleRow& row : DxfSingleCommands())
+      if (SessionTimer(std::string(row.Clock).c_str())->isActive()) return true;
+    return Own_.CncMenus->NestClock()->isActive();
+  };
+  run.Shows = [this] {
+    const TNestForm* nest = Own_.CncMenus->MadeNestForm();
+    return nest && nest->isVisible();
+  };
+  run.MayClose = [this] {
+    XiDialog1().FocusNo = true;
+    return XiDialog1().ShowYesNoBox("The window was closed during the run. Close the program now?");
+  };
+  Own_.HeldClose = std::make_unique<THeldClose>(*this, std::move(run), [this] { return Asking_; });
 }
 
 TMainForm::~TMainForm() {

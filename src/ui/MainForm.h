@@ -156,6 +156,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   TXiGradient& XiGradient1();
   bool Showing() const override { return Own_.Showing; }
   TShowingHold HoldShowing() override { return TShowingHold(Own_.Showing); }
+  TShowingHold MarkRunStep() override { return TShowingHold(RunStep_); }
   void ShowSkinOnViews() override;
 
 
@@ -266,6 +267,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   void ShutDown();
   bool Closed_ = false;
   bool Asking_ = false;  // closeEvent is asking its questions
+  bool RunStep_ = false;  // a run's step is running (MarkRunStep)
   // What a release build hands back for a name no part made (SessionAction,
   // SessionTimer): outside the window, so no lookup by name finds them.
   mutable QObject Strays_;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QDesktopServices>
 #include <QMenuBar>
@@ -40,6 +41,7 @@
 #include "ui/SetupPage.h"
 #include "ui/UnitMenu.h"
 #include "dialogs/qt/FileForms.h"
+#include "dialogs/qt/MessageForm.h"
 
 namespace trevona {
 
@@ -146,12 +148,28 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // A job print under way is stopped first, if the person says so; then the
   // questions come as they would without it.
   const QScopedValueRollback asking(Asking_, true);
-  if (OutputMenus().PrintCommands().JobUnderWay()) {
-    if (!XiDialog1().ShowYesNoBox("A job print is under way. Stop it and close the program?")) {
-      event->ignore();
-      return;
+  if (TPrintCommands& job = OutputMenus().PrintCommands(); job.JobUnderWay()) {
+    // The job may end while the question is open: the question is taken
+    // down then, for there is nothing left to stop, and the close goes on.
+    static constexpr const char* kStopJob = "A job print is under way. Stop it and close the program?";
+    bool ended = false;
+    Chain(job.JobChanged, this, [&job, &ended] {
+      if (ended || job.JobUnderWay()) return;
+      ended = true;
+      const QString words = MessageText(kStopJob);
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<TMessageForm*>(top); box && box->isVisible() && box->MessageLabel()->text() == words)
+          box->done(QDialog::Rejected);
+    });
+    const bool stop = XiDialog1().ShowYesNoBox(kStopJob);
+    Unhook(job.JobChanged, this);
+    if (!ended) {
+      if (!stop) {
+        event->ignore();
+        return;
+      }
+      OutputMenus().StopJobPrint();
     }
-    OutputMenus().StopJobPrint();
   }
   TProjectSession& projects = *Own_.Projects;
   bool close = true;

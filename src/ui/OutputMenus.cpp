@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,6 +169,7 @@ void TOutputMenus::CreateDxfRuns() {
     QTimer* timer = NamedTimer(window, clock.c_str(), 10);
     connect(timer, &QTimer::timeout, this, [this, kind, timer] {
       timer->stop();
+      const TShowingHold run = Host_.MarkRunStep();
       Host_.CutListMenu().FillMaterialBook();
       // The run's cut list is headed with the day it was made, as any list.
       Host_.CutListMenu().Commands().Report.Today = Host_.CutListMenu().TodayText();
@@ -182,6 +185,8 @@ void TOutputMenus::CreateDxfRuns() {
     QAction* a = NamedAction(window, name.c_str(), caption.c_str());
     const TDxfProjectKind kind = row.Kind;
     connect(a, &QAction::triggered, this, [this, kind] {
+      // Its first question (an edit of the project's cabinet) is the run's.
+      const TShowingHold run = Host_.MarkRunStep();
       DxfRuns().ProjectCommand(kind);
       Host_.ShowSessionControls();
     });
@@ -200,6 +205,7 @@ void TOutputMenus::CreateQuote() {
   QTimer* quoteClock = NamedTimer(window, "QuoteClock", 10);
   connect(quoteClock, &QTimer::timeout, this, [this, quoteClock] {
     quoteClock->stop();
+    const TShowingHold run = Host_.MarkRunStep();
     Host_.CutListMenu().FillMaterialBook();
     QProgressBar* bar = Host_.ProjectPage().ProgressBar();
     TWood& wood = Host_.Wood1();
@@ -485,7 +491,13 @@ void TOutputMenus::ShowJobPanel() {
   if (!JobPanel_) return;
   TPrintCommands& p = PrintCommands();
   if (!p.JobUnderWay() || Host_.WindowClosed()) {
+    const bool shown = JobPanel_->isVisible();
     JobPanel_->hide();
+    // The keys go where the person left them before the job, not where the
+    // Stop button's going handed the focus.
+    if (shown && FocusBeforeJob_ && FocusBeforeJob_->isVisible() && FocusBeforeJob_->isEnabled())
+      FocusBeforeJob_->setFocus(Qt::OtherFocusReason);
+    FocusBeforeJob_ = nullptr;
     // The view draws the editor's scene again, from the camera it had.
     if (ViewShowsJob()) {
       TGLViewer& viewer = *Host_.GLSceneViewer1();
@@ -499,6 +511,7 @@ void TOutputMenus::ShowJobPanel() {
   if (auto* words = qobject_cast<QLabel*>(JobWords_.data()))
     words->setText(QString::fromStdString(p.JobProgressText()));
   QWidget& window = Host_.Window();
+  if (!JobPanel_->isVisible()) FocusBeforeJob_ = window.focusWidget();
   JobPanel_->adjustSize();
   const QSize size = JobPanel_->sizeHint().boundedTo(window.size());
   const QWidget* pages = Host_.PageControl();
@@ -529,6 +542,28 @@ bool TOutputMenus::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+  QWidget& window = Host_.Window();
+  // A press reaches a widget through its window, where Qt hands the widget
+  // the keyboard focus before any filter of the widget's own events sees
+  // the press: a dropped press stops at the window, or the keys typed after
+  // the job would go to the field it touched.
+  if (watched->isWindowType()) {
+    if (watched != window.windowHandle()) return false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::TabletPress: {
+        const QPoint at = static_cast<const QSinglePointEvent*>(event)->position().toPoint();
+        const QWidget* under = window.childAt(at);
+        return !(JobPanel_ && under && (under == JobPanel_ || JobPanel_->isAncestorOf(under)));
+      }
+      default:
+        return false;
+    }
+  }
   // The main window's commands (its actions' shortcuts included) wait; the
   // job's own Stop, and any box or form of its own window, answer.
   QObject* owner = watched;
@@ -536,7 +571,6 @@ bool TOutputMenus::eventFilter(QObject* watched, QEvent* event) {
   if (!owner) return false;
   auto* widget = static_cast<QWidget*>(owner);
   if (JobPanel_ && (widget == JobPanel_ || JobPanel_->isAncestorOf(widget))) return false;
-  QWidget& window = Host_.Window();
   QWidget* top = widget->window();
   if (top == &window) return true;
   // A menu or a list's drop-down of the window: a window of its own, opened

@@ -80,6 +80,7 @@ class TOutputMenus : public QObject {
   std::unique_ptr<TPrintCommands> Print_;
   QPointer<QWidget> JobPanel_;       // the job's words and its Stop button
   QPointer<QWidget> JobWords_;
+  QPointer<QWidget> FocusBeforeJob_;  // the window's keyboard focus when the job began
   // The job's own view: a scene with a cabinet model, record and editor
   // state of its own, and the cut-list commands on that model.
   struct TJobView;

@@ -153,6 +153,10 @@ class IPageHost {
   // box says what to open instead: the address or the file's whole path.
   virtual void OpenLink(const QUrl& url) = 0;
   virtual bool WindowClosed() const = 0;       // the close was accepted: nothing more is enabled
+  // A run's step (a DXF run's command or clock, a project list, the
+  // nesting, a quote) runs for as long as the mark lives: a window
+  // manager's close given during its boxes waits for the run to end.
+  virtual TShowingHold MarkRunStep() = 0;
 };
 
 }  // namespace trevona

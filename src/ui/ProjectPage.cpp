@@ -497,6 +497,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     }
   }
   connect(cutClock, &QTimer::timeout, this, [this] {
+    const TShowingHold run = Host_.MarkRunStep();
     TOutputMenus& output = Host_.OutputMenus();
     TWood& wood = Host_.Wood1();
     TCut& cut = Host_.Cut1();

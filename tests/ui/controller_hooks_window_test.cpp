@@ -298,6 +298,7 @@ class TOwnSceneHost : public IPageHost {
   TCncMenus& CncMenus() override { return F_.CncMenus(); }
   void OpenLink(const QUrl& url) override { static_cast<IPageHost&>(F_).OpenLink(url); }
   bool WindowClosed() const override { return static_cast<IPageHost&>(F_).WindowClosed(); }
+  TShowingHold MarkRunStep() override { return static_cast<IPageHost&>(F_).MarkRunStep(); }
 
  private:
   TMainForm& F_;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -73,6 +74,51 @@ std::unique_ptr<QPainter> StartPainter(QPdfWriter& device) {
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&device)) return nullptr;
   return painter;
+}
+
+// The PDF the device completed in `file` (written at `written`), named
+// `title` by an update appended to it: a new information dictionary and a
+// trailer that points to it and to the device's own cross-reference table,
+// as a reader takes the last trailer of a file. False when the file is not
+// one the device writes or cannot take the update.
+bool AppendTitle(QFile& file, const fs::path& written, const std::string& title) {
+  if (!file.flush()) return false;
+  const std::optional<std::string> pdf = ReadWholeFile(written);
+  if (!pdf) return false;
+  const std::size_t startxref = pdf->rfind("startxref");
+  const std::size_t trailer = pdf->rfind("trailer", startxref);
+  if (startxref == std::string::npos || trailer == std::string::npos) return false;
+  const std::string tail = pdf->substr(trailer, startxref - trailer);
+  const auto number = [](const std::string& text, std::size_t at) -> long long {
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n')) ++at;
+    char* end = nullptr;
+    const long long n = std::strtoll(text.c_str() + at, &end, 10);
+    return end == text.c_str() + at ? -1 : n;
+  };
+  const std::size_t sizeAt = tail.find("/Size"), rootAt = tail.find("/Root");
+  if (sizeAt == std::string::npos || rootAt == std::string::npos) return false;
+  const long long objects = number(tail, sizeAt + 5), root = number(tail, rootAt + 5);
+  const long long previous = number(*pdf, startxref + 9);
+  if (objects <= 0 || root <= 0 || previous <= 0) return false;
+  // The title as UTF-16 (big-endian, marked), in hexadecimal: any letter.
+  std::string hex = "FEFF";
+  const std::u16string units = QString::fromStdString(title).toStdU16String();
+  char digits[8];
+  for (const char16_t unit : units) {
+    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(unit));
+    hex += digits;
+  }
+  const std::size_t infoAt = pdf->size();
+  std::string update = std::to_string(objects) + " 0 obj\n<<\n/Title <" + hex +
+                       ">\n/Creator (Trevona 3D)\n>>\nendobj\n";
+  const std::size_t xrefAt = infoAt + update.size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", infoAt);
+  update += "xref\n" + std::to_string(objects) + " 1\n" + entry;
+  update += "trailer\n<<\n/Size " + std::to_string(objects + 1) + "\n/Root " + std::to_string(root) +
+            " 0 R\n/Info " + std::to_string(objects) + " 0 R\n/Prev " + std::to_string(previous) +
+            "\n>>\nstartxref\n" + std::to_string(xrefAt) + "\n%%EOF\n";
+  return file.write(update.data(), static_cast<qint64>(update.size())) == static_cast<qint64>(update.size());
 }
 
 }  // namespace
@@ -153,9 +199,10 @@ QPainter* TPdfFileTarget::BeginPage(int number, std::string& why) {
 TPagesDone TPdfFileTarget::Finish(bool failed) {
   TPagesDone done;
   if (!Painter_) return done;
-  const bool ended = Painter_->isActive() && Painter_->end();
+  bool ended = Painter_->isActive() && Painter_->end();
   Painter_.reset();
   Device_.reset();
+  if (ended && !failed && Title_ != Format_.Title) ended = AppendTitle(*File_, Partial_, Title_);
   const bool flushed = CloseWell(File_);
   const bool moved = ended && flushed && !failed && MoveIntoPlace(Partial_.string(), Pdf_.string());
   if (moved) Partial_.clear();

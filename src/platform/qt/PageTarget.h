@@ -66,6 +66,8 @@ class IPageTarget {
     (void)failed;
     return {};
   }
+  // The command's title from now on, for what is not handed over yet.
+  virtual void Retitle(const std::string& title) = 0;
 };
 
 // Every page of the command in one PDF file, written under a name of its
@@ -79,6 +81,9 @@ class TPdfFileTarget : public IPageTarget {
   QPainter* BeginPage(int number, std::string& why) override;
   std::string EndPage() override { return {}; }
   TPagesDone Finish(bool failed) override;
+  // The file carries the new title once it is complete, whatever its first
+  // page was begun under.
+  void Retitle(const std::string& title) override { Title_ = title; }
 
  private:
   std::filesystem::path NextName() const;
@@ -90,6 +95,7 @@ class TPdfFileTarget : public IPageTarget {
   std::unique_ptr<QFile> File_;  // the temporary file the device writes
   std::unique_ptr<QPdfWriter> Device_;
   std::unique_ptr<QPainter> Painter_;
+  std::string Title_ = Format_.Title;  // the title the file is to carry at its end
 };
 
 // Every page of the command in one PDF file in a temporary folder, handed to
@@ -106,6 +112,7 @@ class TQueueTarget : public IPageTarget {
   std::string EndPage() override { return {}; }
   TPagesDone Finish(bool failed) override;
   std::function<void()> Close(bool failed) override;
+  void Retitle(const std::string& title) override { Format_.Title = title; }
 
  private:
   void HandOver();

@@ -673,6 +673,12 @@ void TQtPrinter::BeginJob(const std::string& title) {
   Started();
 }
 
+void TQtPrinter::Retitle(const std::string& title) {
+  if (Depth_ == 0 || title.empty()) return;
+  Title_ = title;
+  if (Pages_) Pages_->Retitle(title);
+}
+
 void TQtPrinter::Open(const std::string& title, std::function<void()> opened) {
   if (Depth_ > 0 || !Beside()) {
     BeginJob(title);

@@ -138,6 +138,7 @@ class TQtPrinter : public IPrinter {
   void Open(const std::string& title, std::function<void()> opened) override;
   void Close(std::function<void()> done) override;
   void BeginJob(const std::string& title) override;
+  void Retitle(const std::string& title) override;
   void EndJob() override;
   bool PrintsToFile() const override { return Depth_ > 0 && Destination_.Printer.isEmpty() && !Failed_; }
   void BeginDoc() override;

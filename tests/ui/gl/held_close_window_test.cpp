@@ -2,24 +2,28 @@
 // bar's close: a WM_DELETE_WINDOW message from X) while a DXF run's box is
 // open. Qt drops a close to a window a box holds; the program keeps it, and
 // once the person has answered the run's boxes and is done with what they
-// opened, it closes as File > Exit does, with the unsaved cabinet's
-// question. Real boxes on a real X screen, answered with the mouse.
-#include <QAbstractNativeEventFilter>
+// opened, it asks whether to close at all, then closes as File > Exit does,
+// with the unsaved cabinet's question. Real boxes on a real X screen,
+// answered with the mouse and keys.
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "cabinet/RecordIndex.h"
+#include "projects/ProjectRecord.h"
+#include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
+#include "dialogs/qt/MessageForm.h"
 #include "support/WaitUntil.h"
+#include "support/WindowManagerClose.h"
 #include "ui/CncMenus.h"
 #include "ui/PagesWindow.h"
 #include "ui/RealBoxes.h"
@@ -34,37 +38,7 @@ constexpr const char* kRunDone =
     "DXF folders with files have been created for cutlist selected. Do not quit the program or the files will be "
     "deleted.";
 constexpr const char* kNotSaved = "This cabinet has not been saved, do you wish to save it?";
-
-std::uint32_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  if (!reply) return 0;
-  const std::uint32_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
-
-// Counts the window manager's closes that reach the program for a window.
-class TCloseWatch : public QAbstractNativeEventFilter {
- public:
-  TCloseWatch(std::uint32_t protocols, std::uint32_t deleteWindow, std::uint32_t window)
-      : Protocols_(protocols), Delete_(deleteWindow), Window_(window) {
-    qApp->installNativeEventFilter(this);
-  }
-  ~TCloseWatch() override { qApp->removeNativeEventFilter(this); }
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* e = static_cast<const xcb_client_message_event_t*>(message);
-    if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE && e->type == Protocols_ && e->data.data32[0] == Delete_ &&
-        e->window == Window_)
-      ++Seen;
-    return false;
-  }
-  int Seen = 0;
-
- private:
-  std::uint32_t Protocols_, Delete_, Window_;
-};
+constexpr const char* kClosedDuringRun = "The window was closed during the run. Close the program now?";
 
 class HeldCloseWindow : public PagesWindow {
  protected:
@@ -76,36 +50,26 @@ class HeldCloseWindow : public PagesWindow {
     EditedCab().dims[Dim::CabinetDepth] = 21;
   }
   double Depth = 0;  // the template's, before the edit
-  // WM_DELETE_WINDOW sent to the main window from a connection of its own,
-  // as a window manager sends it; returns once the program has read it
-  // (Qt has then taken or dropped it).
-  void CloseAsTheWindowManager() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(c), 0);
-    const std::uint32_t protocols = Atom(c, "WM_PROTOCOLS"), deleteWindow = Atom(c, "WM_DELETE_WINDOW");
-    const auto window = static_cast<std::uint32_t>(Form->winId());
-    TCloseWatch watch(protocols, deleteWindow, window);
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = window;
-    e.type = protocols;
-    e.data.data32[0] = deleteWindow;
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-    ASSERT_TRUE(test::WaitUntil([&] { return watch.Seen == 1; })) << "the program never read the close";
-  }
+  // The main window closed as a window manager closes it.
+  void CloseAsTheWindowManager() { ASSERT_NO_FATAL_FAILURE(test::CloseAsTheWindowManager(*Form)); }
   static bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
   TNestForm* Nest() { return Form->CncMenus().MadeNestForm(); }
+  // The program's boxes standing open on the screen.
+  static std::size_t OpenBoxes() {
+    std::size_t n = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<TMessageForm*>(top) && top->isVisible()) ++n;
+    return n;
+  }
 };
 
 struct TCloseCase {
   const char* Name;
   std::size_t CloseAtBox;  // 0: the processing question, 1: "See Nest"/"Continue"
-  test::TBoxStep Nest;     // the answer to "See Nest"/"Continue"
-  test::TBoxStep Asked;    // the answer to the cabinet's question
+  // The answers from the processing question on; a "See Nest" shows the
+  // nest, which the person closes before anything more is asked.
+  std::vector<test::TBoxStep> Steps;
+  std::vector<std::string> Asked;  // after the processing question and "See Nest"/"Continue"
   bool Closes;
 };
 // Named by the case in the test's name, which stays the same from build to build.
@@ -113,28 +77,48 @@ void PrintTo(const TCloseCase& c, std::ostream* out) { *out << c.Name; }
 
 class HeldCloseRun : public HeldCloseWindow, public ::testing::WithParamInterface<TCloseCase> {};
 
+// The files of the last DXF run on disk.
+std::size_t RunFiles(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::size_t n = 0;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file()) ++n;
+  return n;
+}
+
 // The close given while the run's box is open (the processing question or
 // the closing "See Nest"/"Continue"), then the boxes answered: the close
-// comes when the run has ended, with the unsaved cabinet's question; "No"
-// to it ends the program, Escape keeps it with nothing lost. "See Nest"
-// shows the nest first (its files are removed when the program closes):
-// the close comes when the person closes the nest window.
-TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunComesOnceTheRunsBoxesAreAnswered) {
+// waits for the run to end, for the nest window when "See Nest" showed it,
+// and then asks whether to close at all, No under the focus. Yes goes on to
+// the unsaved cabinet's question ("No" to it ends the program, Escape keeps
+// it); No, or Enter, keeps the program with the run's files and the edit.
+// At no time do two boxes stand open.
+TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunWaitsForTheRunThenAsksFirst) {
   const TCloseCase& c = GetParam();
   test::TRealBoxes boxes(&Boxes);
-  boxes.Steps = {test::TBoxStep::Yes, c.Nest, c.Asked};
+  boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
   bool sent = false;
+  std::size_t mostOpen = 0;
   boxes.WhileOpen = [&] {
+    mostOpen = std::max(mostOpen, OpenBoxes());
     if (boxes.Shown.size() != c.CloseAtBox + 1 || sent) return;
     sent = true;
     ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
   };
   ASSERT_TRUE(ByMenu("CutListDXFSingle"));
-  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 2; })) << "the run asked nothing";
-  ASSERT_TRUE(sent);
+  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 1; })) << "the run asked nothing";
   EXPECT_EQ(boxes.Shown[0], kProcessing);
-  EXPECT_TRUE(StartsWith(boxes.Shown[1], kRunDone)) << boxes.Shown[1];
-  if (c.Nest == test::TBoxStep::Yes) {
+  const bool nests = c.Steps.front() == test::TBoxStep::Yes;
+  if (nests) {
+    ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 2; })) << "the run never came to its end";
+    EXPECT_TRUE(StartsWith(boxes.Shown[1], kRunDone)) << boxes.Shown[1];
+  }
+  ASSERT_TRUE(sent);
+  const std::size_t runBoxes = nests ? 2 : 1;
+  const std::size_t files = RunFiles(Form->DXF1().OutputFolder());
+  ASSERT_GT(files, 0u);
+  if (nests && c.Steps[1] == test::TBoxStep::Yes) {
     // The nest the person asked to see stays until they close it.
     ASSERT_TRUE(test::WaitUntil([&] { return Nest() && Nest()->isVisible(); }));
     ASSERT_TRUE(test::WaitPastPostedEvents());
@@ -142,22 +126,35 @@ TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunComesOnceTheRunsBoxesAreAn
     EXPECT_TRUE(Form->isVisible());
     QTest::keyClick(Nest(), Qt::Key_Escape);
   }
-  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 3; })) << "the close was lost";
-  EXPECT_EQ(boxes.Shown[2], kNotSaved);
+  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= runBoxes + c.Asked.size(); }))
+      << "the close was lost";
   ASSERT_TRUE(test::WaitPastPostedEvents());
-  EXPECT_EQ(boxes.Shown.size(), 3u) << "asked again: " << boxes.Shown.back();
+  EXPECT_EQ(std::vector<std::string>(boxes.Shown.begin() + std::ptrdiff_t(runBoxes), boxes.Shown.end()), c.Asked);
   EXPECT_TRUE(boxes.Steps.empty());
+  EXPECT_EQ(mostOpen, 1u) << "two boxes stood open at once";
   EXPECT_EQ(Form->isVisible(), !c.Closes);
   EXPECT_EQ(Form->Closed(), c.Closes);
   EXPECT_DOUBLE_EQ(Cab().dims[Dim::CabinetDepth], 21.0);
+  if (!c.Closes) {
+    EXPECT_EQ(RunFiles(Form->DXF1().OutputFolder()), files) << "the run's files went";
+  }
 }
 
+using test::TBoxStep;
 INSTANTIATE_TEST_SUITE_P(
     Answers, HeldCloseRun,
-    ::testing::Values(TCloseCase{"AtTheProcessingQuestionThenContinueThenEscape", 0, test::TBoxStep::No,
-                                 test::TBoxStep::Escape, false},
-                      TCloseCase{"AtSeeNestThenContinueThenNo", 1, test::TBoxStep::No, test::TBoxStep::No, true},
-                      TCloseCase{"AtSeeNestThenSeeNestThenNo", 1, test::TBoxStep::Yes, test::TBoxStep::No, true}),
+    ::testing::Values(
+        TCloseCase{"AtTheProcessingQuestionThenContinueThenYesThenEscape", 0,
+                   {TBoxStep::Yes, TBoxStep::No, TBoxStep::Yes, TBoxStep::Escape}, {kClosedDuringRun, kNotSaved},
+                   false},
+        TCloseCase{"AtTheProcessingQuestionThenNoThenNo", 0, {TBoxStep::No, TBoxStep::No}, {kClosedDuringRun},
+                   false},
+        TCloseCase{"AtSeeNestThenContinueThenEnter", 1, {TBoxStep::Yes, TBoxStep::No, TBoxStep::Enter},
+                   {kClosedDuringRun}, false},
+        TCloseCase{"AtSeeNestThenContinueThenYesThenNo", 1, {TBoxStep::Yes, TBoxStep::No, TBoxStep::Yes, TBoxStep::No},
+                   {kClosedDuringRun, kNotSaved}, true},
+        TCloseCase{"AtSeeNestThenSeeNestThenYesThenNo", 1,
+                   {TBoxStep::Yes, TBoxStep::Yes, TBoxStep::Yes, TBoxStep::No}, {kClosedDuringRun, kNotSaved}, true}),
     [](const ::testing::TestParamInfo<TCloseCase>& info) { return std::string(info.param.Name); });
 
 // Any box of the program holds the close the same way: here the word of a
@@ -181,29 +178,120 @@ TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAnyBoxComesOnceItIsAnswered) {
   EXPECT_TRUE(Form->isVisible());
 }
 
-// The project's DXF run of three cabinets holds the close the same way,
-// until its nest's question is answered; with nothing unsaved the program
-// then ends without a question.
-TEST_F(HeldCloseWindow, AWindowManagersCloseDuringAProjectDxfRunComesOnceItsBoxesAreAnswered) {
+struct TProjectCloseCase {
+  const char* Name;
+  // The project's cabinet in the editor, A1, edited; kept out of the
+  // project by an earlier No, and edited again.
+  bool Edited, KeptOut;
+  std::vector<test::TBoxStep> Steps;
+  // Every box in turn; the run's last box by how it begins.
+  std::vector<std::string> Asked;
+  bool Closes;
+  bool Saved;     // the edit is in the project's file at the end
+  bool SeesNest;  // "See Nest" shows the nest, which the person closes
+};
+void PrintTo(const TProjectCloseCase& c, std::ostream* out) { *out << c.Name; }
+
+class HeldCloseProjectRun : public HeldCloseWindow, public ::testing::WithParamInterface<TProjectCloseCase> {};
+
+constexpr const char* kProjectCabinetQuestion =
+    "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?";
+constexpr const char* kSavedUsed =
+    "The project's saved cabinet \"A1-Sink.k3D\" will be used, not the change on screen, which is not saved in "
+    "the project.";
+
+// A project of three cabinets; Project > DXF Project > All Cabinets Cutlist
+// DXF, and the window closed as a window manager closes it at the run's
+// first box. The close waits for every step of the run, for the nest window
+// when "See Nest" showed it, then asks whether to close at all: Yes ends the
+// program (nothing is left unsaved), No or Enter keeps it with the run's
+// files and the edit as the person left it. No two boxes ever stand open at
+// once, and an Enter on the cabinet's question saves it and the run goes on.
+TEST_P(HeldCloseProjectRun, AWindowManagersCloseAtAProjectDxfRunsFirstBoxWaitsForTheRunThenAsksFirst) {
+  const TProjectCloseCase& c = GetParam();
   EditedCab().dims[Dim::CabinetDepth] = Depth;
   Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes};
   ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Sink.k3D", "Drawers.k3D", "Filler.k3D"}));
   Boxes.Answers.clear();
+  const std::filesystem::path project = Data / "Projects" / "Untitled.kpJ";
+  if (c.KeptOut) {
+    EditedCab().dims[Dim::CabinetWidth] += 1;
+    Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::No};  // and no nesting
+    ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF"));
+    ASSERT_NO_FATAL_FAILURE(RunOut(Form->SessionTimer("CutClock")));
+    Boxes.Answers.clear();
+  }
+  if (c.Edited) EditedCab().dims[Dim::CabinetWidth] += 1;
+  const double width = Cab().dims[Dim::CabinetWidth];
   test::TRealBoxes boxes(&Boxes);
-  boxes.Steps = {test::TBoxStep::Yes, test::TBoxStep::No};
+  boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
+  std::size_t mostOpen = 0;
   boxes.WhileOpen = [&] {
+    mostOpen = std::max(mostOpen, OpenBoxes());
     if (boxes.Shown.size() == 1) {
       ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
     }
   };
   ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF"));
-  ASSERT_TRUE(test::WaitUntil([&] { return Form->Closed(); }))
+  const auto nestShown = [&] { return Nest() && Nest()->isVisible(); };
+  if (c.SeesNest) {
+    ASSERT_TRUE(test::WaitUntil(nestShown)) << "no nest: " << (boxes.Shown.empty() ? "" : boxes.Shown.back());
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_EQ(boxes.Shown.size(), c.Asked.size() - 1) << "asked over the nest: " << boxes.Shown.back();
+    QTest::keyClick(Nest(), Qt::Key_Escape);
+  }
+  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= c.Asked.size(); }))
       << "the close was lost: " << (boxes.Shown.empty() ? std::string("no box") : boxes.Shown.back());
-  ASSERT_EQ(boxes.Shown.size(), 2u);
-  EXPECT_EQ(boxes.Shown[0], kProcessing);
-  EXPECT_TRUE(StartsWith(boxes.Shown[1], kRunDone)) << boxes.Shown[1];
-  EXPECT_FALSE(Form->isVisible());
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  ASSERT_EQ(boxes.Shown.size(), c.Asked.size()) << boxes.Shown.back();
+  for (std::size_t i = 0; i < c.Asked.size(); ++i) {
+    if (c.Asked[i] == kRunDone) {
+      EXPECT_TRUE(StartsWith(boxes.Shown[i], kRunDone)) << boxes.Shown[i];
+    } else {
+      EXPECT_EQ(boxes.Shown[i], c.Asked[i]) << "box " << i + 1;
+    }
+  }
+  EXPECT_TRUE(boxes.Steps.empty());
+  EXPECT_EQ(mostOpen, 1u) << "two boxes stood open at once";
+  EXPECT_EQ(Form->Closed(), c.Closes);
+  EXPECT_EQ(Form->isVisible(), !c.Closes);
+  if (!c.Closes) {
+    EXPECT_GT(RunFiles(Form->DXF1().OutputFolder()), 0u) << "the run's files went";
+    EXPECT_DOUBLE_EQ(Cab().dims[Dim::CabinetWidth], width);
+  }
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(project, *read));
+  EXPECT_EQ(read->Dims[Dim::CabinetWidth][0] == width, c.Saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HeldCloseProjectRun,
+    ::testing::Values(
+        TProjectCloseCase{"NothingUnsavedAtTheProcessingQuestionThenContinueThenYes",
+                          false,
+                          false,
+                          {TBoxStep::Yes, TBoxStep::No, TBoxStep::Yes},
+                          {kProcessing, kRunDone, kClosedDuringRun},
+                          true,
+                          true,
+                          false},
+        TProjectCloseCase{"KeptOutAtTheCabinetsQuestionNoThenOkThenSeeNestThenEnter",
+                          true,
+                          true,
+                          {TBoxStep::No, TBoxStep::Ok, TBoxStep::Yes, TBoxStep::Yes, TBoxStep::Enter},
+                          {kProjectCabinetQuestion, kSavedUsed, kProcessing, kRunDone, kClosedDuringRun},
+                          false,
+                          false,
+                          true},
+        TProjectCloseCase{"AtTheCabinetsQuestionEnterThenContinueThenNo",
+                          true,
+                          false,
+                          {TBoxStep::Enter, TBoxStep::Yes, TBoxStep::No, TBoxStep::No},
+                          {kProjectCabinetQuestion, kProcessing, kRunDone, kClosedDuringRun},
+                          false,
+                          true,
+                          false}),
+    [](const ::testing::TestParamInfo<TProjectCloseCase>& info) { return std::string(info.param.Name); });
 
 // A nest window left open from an earlier run holds no close: given while
 // a box is open over the window, the close comes once the box is answered,

@@ -59,6 +59,10 @@
 #include "ui/HelpMenu.h"
 #include "ui/OutputMenus.h"
 #include "support/ByHand.h"
+#include "support/WindowManagerClose.h"
+#include "dialogs/qt/MessageForm.h"
+#include <QPointer>
+#include <QWindow>
 #include "support/CommandRun.h"
 #include "support/ScreenShot.h"
 #include "support/StatusMessage.h"
@@ -889,6 +893,115 @@ TEST_F(KeptEditWindow, TheWindowClosedDuringAJobPrintAsksToStopItThenAboutTheEdi
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
 }
 
+// A2 widened to 31 and kept out of a job print by No; the window closed as
+// a window manager closes it while the job shows its last cabinet, and the
+// question whether to stop the job left unanswered. The job ends meanwhile:
+// the question goes by itself, for nothing is left to stop, and the close
+// goes on to the question about the person's A2, as it comes without a job.
+// Escape on it keeps the window and the edit; every page was printed.
+TEST_F(KeptEditWindow, AStopQuestionLeftOpenGoesWhenTheJobEndsAndTheCloseGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
+  const TFraction& units = Form->Fraction1();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  QComboBox* dims = Form->Cabinet().DimsSort();
+  Answer(31);
+  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+  const std::string stopQuestion = "A job print is under way. Stop it and close the program?";
+  const std::string editQuestion =
+      "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?";
+  TPrintCommands& job = Form->OutputMenus().PrintCommands();
+  Form->Cut1().Printer = &Printer;
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the edit kept out, the words, paper
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return job.JobRunning && job.JobPrintIndex == 2 && Form->SessionTimer("JobPrintingB")->isActive(); }));
+
+  // The boxes on the screen, each read once; the stop question is left be.
+  TQtMessagePresenter real;
+  IMessagePresenter* const script = SetDefaultMessagePresenter(&real);
+  std::vector<std::string> shown;
+  bool stayed = false;
+  QPointer<TMessageForm> last;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const std::string words = box->MessageLabel()->text().toStdString();
+    if (box != last) shown.push_back(words);
+    last = box;
+    const bool answer = words != stopQuestion || !job.JobUnderWay();
+    stayed = stayed || (words == stopQuestion && !job.JobUnderWay());
+    if (answer) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
+  });
+  look.start(10);
+  ASSERT_NO_FATAL_FAILURE(test::CloseAsTheWindowManager(*Form));
+  look.stop();
+  SetDefaultMessagePresenter(script);
+  EXPECT_FALSE(stayed) << "the question to stop the job stayed after the job had ended";
+  EXPECT_EQ(shown, (std::vector<std::string>{stopQuestion, editQuestion}));
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_FALSE(job.JobUnderWay());
+  EXPECT_EQ(Printer.All.size(), 3u) << "the job was stopped";
+  Settle();
+  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
+  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
+}
+
+// The Project page's customer fields shown, the first name's field clicked,
+// then a job print. During the job the last name's field is clicked as the
+// screen hands a click to the window, or the job's Stop pressed. After the
+// job the keys typed go to the first name's field, where the person left
+// the keyboard, and the last name's field stays as it was.
+TEST_F(KeptEditWindow, KeysAfterAJobPrintGoWhereThePersonLeftThemBeforeIt) {
+  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
+  ASSERT_NO_FATAL_FAILURE(Click("ShowCustomer"));
+  auto* first = Form->findChild<QLineEdit*>("FirstName");
+  auto* last = Form->findChild<QLineEdit*>("LastName");
+  auto* stop = Form->findChild<QPushButton*>("JobPrintStop");
+  ASSERT_TRUE(first && last && stop);
+  ASSERT_TRUE(first->isVisible() && last->isVisible());
+  QWindow* screen = Form->windowHandle();
+  const auto clickAt = [&](QWidget* w) {
+    QTest::mouseClick(screen, Qt::LeftButton, Qt::NoModifier, w->mapTo(Form.get(), w->rect().center()));
+  };
+  TPrintCommands& job = Form->OutputMenus().PrintCommands();
+  Form->Cut1().Printer = &Printer;
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+  struct TDuringJob {
+    const char* Name;
+    bool Stop;  // else the last name's field is clicked
+  };
+  const char* typed[] = {"Ann", "Bo"};
+  int round = 0;
+  for (const TDuringJob during : {TDuringJob{"a click on another field", false}, TDuringJob{"Stop", true}}) {
+    SCOPED_TRACE(during.Name);
+    clickAt(first);
+    Settle();
+    ASSERT_EQ(Form->focusWidget(), first) << "the click gave the first name no focus";
+    const QString lastBefore = last->text(), firstBefore = first->text();
+    Boxes.Answers = {TBoxButton::Ok};  // paper
+    ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
+    ASSERT_TRUE(WaitUntil([&] { return job.JobRunning && Form->SessionTimer("JobPrintingB")->isActive(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stop->isVisible(); }));
+    clickAt(during.Stop ? static_cast<QWidget*>(stop) : last);
+    if (!during.Stop) {
+      EXPECT_EQ(Form->focusWidget(), first) << "the click during the job moved the keyboard focus";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !job.JobUnderWay() && !Printer.InJob(); }));
+    Settle();
+    const QString keys = QString::fromLatin1(typed[round++]);
+    for (const QChar k : keys) QTest::keyClick(screen, k.toLatin1());
+    Settle();
+    EXPECT_EQ(last->text(), lastBefore) << "the keys went to the field clicked during the job";
+    EXPECT_TRUE(first->text().endsWith(keys)) << "the first name's field reads " << first->text().toStdString()
+                                              << " after " << firstBefore.toStdString();
+    EXPECT_TRUE(test::DrawnWhole(*Form, *first, first->rect(), first->text())) << "the typed name is not drawn";
+  }
+}
+
 // The person's view turned with a Ctrl drag, then a job print: every
 // picture of the job is the one the job printed before the person touched
 // the view, for the job draws from a camera of its own. While the job shows
@@ -1086,6 +1199,39 @@ TEST_F(ScreenShotWindow, WithoutAPrinterAJobPrintIsOnePdfOfEveryPageInOrderNamed
   EXPECT_LE(bottom, height - 18 + 0.01);
   test::RunCommand("pdftoppm -r 50 -f 1 -l 1 -png '" + pdf.string() + "' '" + std::string(TREVONA_TEST_OUTPUT) +
                    "/job-print-page'");
+}
+
+// Without a printer, a job print of three cabinets stopped with its Stop
+// button while it shows the third: the PDF holds the first two cabinets'
+// pages and no more, is titled as a job stopped after the second cabinet,
+// and the status bar says so before where it went.
+TEST_F(ScreenShotWindow, AJobPrintStoppedPartWayIsToldAndTitledAsStopped) {
+  ASSERT_TRUE(Open("trevona-jobstop"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  ASSERT_TRUE(ReadyJobPrint(none));
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(500);
+  TPrintCommands& job = form.OutputMenus().PrintCommands();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return job.JobRunning && job.JobPrintIndex == 2 && form.SessionTimer("JobPrintingB")->isActive(); }));
+  auto* stop = form.findChild<QPushButton*>("JobPrintStop");
+  ASSERT_TRUE(stop && stop->isVisible());
+  QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return !job.JobUnderWay() && !form.Printer().Written().empty(); }));
+  ExpectNothingMoreOfTheJob(form);
+  ASSERT_EQ(form.Printer().Written().size(), 1u);
+  const fs::path pdf = form.Printer().Written()[0];
+  const QString told = QString::fromStdString("Job print stopped after cabinet 2 of 3. Printed to " + pdf.string());
+  EXPECT_EQ(test::ShownStatusMessage(form, told).toStdString(), told.toStdString());
+  const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
+  EXPECT_NE(info.find("Title:           Job print - Untitled.kpJ - stopped after cabinet 2 of 3\n"), std::string::npos)
+      << info;
+  const std::string text = test::RunCommand("pdftotext '" + pdf.string() + "' -").Output;
+  EXPECT_NE(text.find("Cab1.k3D"), std::string::npos);
+  EXPECT_NE(text.find("Cab2.k3D"), std::string::npos);
+  EXPECT_EQ(text.find("Cab3.k3D"), std::string::npos) << "a page after the Stop";
+  EXPECT_EQ(PicturePages(pdf).size(), 2u);
 }
 
 // "Cabinets Only": each cabinet's picture on a page of its own, the cabinet
