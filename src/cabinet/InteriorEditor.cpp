@@ -238,15 +238,17 @@ bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
   if (!worse) return false;
   const std::string text = NoRoomText(*worse, services_.SizeText(worse->Size));
   const int shownDimension = State.DimensionItem;
-  record_ = fit_->Record;
-  State = fit_->State;
-  UndoStore = fit_->Undo;
-  lastMullionCount_ = fit_->LastMullionCount;
   fit_->Refused = true;
+  PutBackRefused();
   out.NoRoom = true;
-  if (State.DimensionItem != shownDimension) services_.SelectDimension(State.DimensionItem);
+  // The dimension shown before the command is shown again. Showing one
+  // brings the dimension editor's rules into the record (a corner cabinet's
+  // partition openings, the drawer depth), which a refusal must not keep.
+  if (State.DimensionItem != shownDimension) {
+    services_.SelectDimension(State.DimensionItem);
+    PutBackRefused();
+  }
   Inform(text, out);
-  State.ErrorFlag = 1;
   // A part of the command that was already built (the lower-area run of a
   // "No" answer) is built back.
   if (out.Rebuilds > 0) {
@@ -254,6 +256,22 @@ bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
     services_.RebuildCabinetModel();
   }
   return true;
+}
+
+void TInteriorEditor::PutBackRefused() {
+  record_ = fit_->Record;
+  State = fit_->State;
+  State.ErrorFlag = 1;
+  UndoStore = fit_->Undo;
+  lastMullionCount_ = fit_->LastMullionCount;
+}
+
+void TInteriorEditor::EndGuard() {
+  // Whatever ran after the refusal (a box, a rebuild, the rest of an outer
+  // run of a "No" answer) leaves nothing behind either: the command ends
+  // with the cabinet, the editor and the undo steps it found.
+  if (fit_ && fit_->Refused) PutBackRefused();
+  fit_.reset();
 }
 
 void TInteriorEditor::Inform(std::string_view text, TEditResult& out) {
@@ -308,7 +326,7 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
     case TInteriorCommand::StartOver: ResetLayout(true, true, out); break;
     case TInteriorCommand::ForceEmpty: ResetLayout(true, false, out); break;
   }
-  fit_.reset();
+  EndGuard();
   out.RecordChanged = !SameCabinetValues(before, record_);
   out.ChecksChanged = std::memcmp(before.Parts, record_.Parts, kPartsCount) != 0;
   return out;
@@ -707,7 +725,7 @@ TEditResult TInteriorEditor::NumberPanelsChange(int itemIndex) {
   record_.NumberPanels = index + 1;
   Rebuild(out);
   if (!out.NoRoom) out.StatusText = kPanelItems[index];
-  fit_.reset();
+  EndGuard();
   out.RecordChanged = !SameCabinetValues(before, record_);
   return out;
 }

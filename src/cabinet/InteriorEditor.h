@@ -230,6 +230,11 @@ class TInteriorEditor {
     bool Refused = false;
   };
   bool RefusedForRoom(TEditResult& out);
+  // The record, the editor state and the undo steps as the command found
+  // them (the refusal's error flag kept).
+  void PutBackRefused();
+  // The one exit of every guarded command.
+  void EndGuard();
 
   TCabinetRecord& record_;
   IMessageBoxes& boxes_;

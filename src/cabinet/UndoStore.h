@@ -29,6 +29,7 @@ struct TUndoSnapshot {
   bool SquareBefore = false;
   std::array<std::uint8_t, kMillingItemCount> Milling{};
   double OpeningPartitionB = 0, OpeningPartitionC = 0;
+  bool operator==(const TUndoSnapshot&) const = default;
 };
 
 // Holds the newest kCapacity snapshots. A push into a full store gives up

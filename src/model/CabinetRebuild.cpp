@@ -206,9 +206,13 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
     } else if (b[LowerDrawers] > 0 || b[LowerDoors] > 0 || b[Partition] > 0) {
       // Behind the corner the face may come out wider than its stiles and
       // still have no opening: the width missing in front of the face depth
-      // stands for it then.
+      // stands for it then. A section of a width held fixed keeps it however
+      // narrow the face: what the stiles leave of the face stands for it. A
+      // face closed exactly has no opening either.
       add(TOpeningKind::CornerFace, s,
-          std::min(L.SectionWidth[s], r.dims[Dim::CabinetWidth] - L.FaceDepth));
+          std::min({L.SectionWidth[s], r.dims[Dim::CabinetWidth] - L.FaceDepth,
+                    L.FaceWidth - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth]}),
+          true);
     }
     if (L.HasPartition[s]) add(TOpeningKind::PartitionArea, s, L.UpperOpeningHeight[s]);
     // Banked drawers share what the slots above them leave; without them the

@@ -407,6 +407,115 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
       EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
     }
     EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+
+// The steps the undo store holds, newest first.
+std::vector<TUndoSnapshot> HeldSteps(TUndoStore store) {
+  std::vector<TUndoSnapshot> steps;
+  while (const std::optional<TUndoSnapshot> step = store.Pop()) steps.push_back(*step);
+  return steps;
+}
+
+// A cabinet opened from a file that holds sizes the editor would have
+// written otherwise (partition openings of a corner cabinet that do not
+// follow A, a drawer deeper than the cabinet allows, doors already unmade):
+// a refused step puts back everything, whatever wrote it on the way (the
+// dimension a step shows brings the dimension editor's rules into the
+// cabinet): the cabinet byte for byte, its undo steps and the dimension and
+// section the editor had chosen. Saved again, its file is the file it was.
+TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAsTheyWere) {
+  struct TCase {
+    const char* Preset;
+    std::vector<std::pair<int, double>> Stored;  // sizes as the file holds them
+    int Section;
+    TInteriorCommand Step;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {"Base 45 2xDrawer 2xDoor", {{Dim::OpeningPartitionA, 39.75}}, 1, TInteriorCommand::AddMullion,
+       "There is no room for this in section B: the height of its partition area would come out at -12 3/4. "
+       "Nothing was changed."},
+      {"Upper 45 2xDoorMPGlass", {{Dim::RailStileDoorMidWidth, 11.5}, {Dim::OverlayDrawerHeight, 3.25}}, 2,
+       TInteriorCommand::AddMullion,
+       "There is no room for this in section A: the panel of each door in its lower area would come out at -4 1/8. "
+       "Nothing was changed."},
+      // Its B doors are unmade already; a second drawer in C has no room.
+      {"Base Sink 3xDrawer 4xDoor",
+       {{Dim::DoubleDoorSpace, 24}, {Dim::OpeningDrawerC2, 30}, {Dim::DrawerDepth, 23}}, 3,
+       TInteriorCommand::AddDrawer,
+       "There is no room for this in section C: the opening left in its lower area would come out at -10. "
+       "Nothing was changed."},
+  };
+  const fs::path file = Data / "Cabinets" / "Stored.k3D";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Preset);
+    Build(c.Preset);
+    TCabinetRecord stored = Session.Cabinet();
+    for (const auto& [item, value] : c.Stored) stored.dims[item] = value;
+    ASSERT_TRUE(WriteCabinetFile(file, stored));
+    Session.OpenCabinet.FileName = file.filename().string();
+    Session.OpenCabinet.FilePath = file;
+    Session.OpenCabinet.Directory = file.parent_path();
+    Session.OpenCabinetClockTimer();
+    ASSERT_EQ(Session.Cabinet().dims[c.Stored.back().first], c.Stored.back().second);
+    // An undo step to keep, taken by a step that shows no dimension.
+    const std::size_t quiet = Answers.Shown.size();
+    Run(TInteriorCommand::AddShelf);
+    ASSERT_EQ(SaidSince(quiet), std::vector<std::string>{});
+    ASSERT_EQ(Session.Interior.UndoStore.Count(), 1);
+    SelectSection(c.Section);
+    Session.QuickSaveClick();
+    const std::optional<std::string> savedBefore = ReadWholeFile(file);
+    ASSERT_TRUE(savedBefore);
+
+    const TCabinetRecord before = Session.Cabinet();
+    const TEditorState state = Session.State();
+    const std::vector<TUndoSnapshot> steps = HeldSteps(Session.Interior.UndoStore);
+    const std::size_t shown = Answers.Shown.size();
+    Run(c.Step);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
+    EXPECT_EQ(std::memcmp(&Session.Cabinet(), &before, sizeof before), 0);
+    for (const auto& [item, value] : c.Stored) EXPECT_EQ(Session.Cabinet().dims[item], value) << kDimensionNames[item];
+    EXPECT_TRUE(HeldSteps(Session.Interior.UndoStore) == steps);
+    EXPECT_EQ(Session.State().DimensionItem, state.DimensionItem);
+    EXPECT_EQ(Session.State().CurrentDimension, state.CurrentDimension);
+    EXPECT_EQ(Session.Controls.DimsSortText, kDimensionNames[std::size_t(state.DimensionItem)]);
+    EXPECT_EQ(Session.State().SelectedSection, c.Section);
+    EXPECT_EQ(Session.State().SectionCount, state.SectionCount);
+    EXPECT_EQ(Session.State().AddPartitionDown, state.AddPartitionDown);
+    Session.QuickSaveClick();
+    EXPECT_TRUE(ReadWholeFile(file) == savedBefore);
+  }
+}
+
+// A 45 corner face over a drawer (section A held at a width of its own) is
+// never closed: a size typed that would close it is refused as every other
+// step that closes it, and the drawer stays made, its rails listed.
+TEST_F(WholeDoors, ASizeThatClosesACornerFaceOverADrawerIsRefused) {
+  Build("Upper 45 2xDoorMPGlass");
+  SetDimension("Stile Face Left Width", 3.5);
+  Run(TInteriorCommand::ForceEmpty);
+  Run(TInteriorCommand::AddDrawer);
+  Run(TInteriorCommand::AddMullion);
+  SelectSection(1);
+  SetDimension("Opening Section A", 6.75);
+  Run(TInteriorCommand::SetSectionOpening);
+  ASSERT_EQ(Session.Cabinet().Block(0)[SectionByte::WidthFixed], 1);
+  ASSERT_EQ(Unmade(), std::vector<std::string>{});
+  struct TCase {
+    const char* Item;
+    double Typed;
+  };
+  for (const TCase& c : {TCase{"Cabinet Width", 15}, TCase{"Cabinet Depth", 36}, TCase{"Stile Face Left Width", 33}}) {
+    SCOPED_TRACE(c.Item);
+    const TCabinetRecord before = Session.Cabinet();
+    const std::size_t shown = Answers.Shown.size();
+    SetDimension(c.Item, c.Typed);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{"There is no room for this in section A: the face of this 45 "
+                                                         "corner cabinet has no opening. Nothing was changed."});
+    EXPECT_EQ(std::memcmp(&Session.Cabinet(), &before, sizeof before), 0);
+    EXPECT_EQ(Unmade(), std::vector<std::string>{});
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+    EXPECT_TRUE(Wood1.Unmade.empty()) << Wood1.Unmade.front();
   }
 }
 
