@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTest>
 #include <QStatusBar>
 #include <QToolButton>
@@ -1111,12 +1112,25 @@ TEST_F(TypingWindow, AWidthPastTheLongestTypedInMillimetresChangesNoFileWithTheR
   ASSERT_TRUE(job && jobRooms);
   Form->statusBar()->clearMessage();
   {
-    test::TRealBoxes boxes(&Boxes);
-    boxes.Steps.push_back(test::TBoxStep::Ok);
+    test::TRealBoxes boxes(&Boxes);  // none of the program's own boxes may come
+    // The length box's word comes in the system's information box: read,
+    // and its Ok clicked.
+    std::vector<QString> told;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!message || !message->isVisible()) return;
+      told.push_back(message->text());
+      QTest::mouseClick(message->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    watch.start(10);
     ASSERT_TRUE(TypeSize(box, "Cabinet Width", QStringLiteral("1e9")));
     ASSERT_TRUE(test::WaitPastPostedEvents());
-    ASSERT_EQ(boxes.Shown.size(), 1u);
-    EXPECT_EQ(boxes.Shown[0], "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed.");
+    watch.stop();
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].toStdString(),
+              "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed.");
   }
   EXPECT_EQ(Cab().dims[Dim::CabinetWidth], width);
   EXPECT_EQ(ReadWholeFile(projects / "Job.kpJ"), job);
