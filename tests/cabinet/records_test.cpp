@@ -357,7 +357,7 @@ TEST_F(RecordFiles, ALengthThatIsNoNumberIsRefusedWhereItIsUsed) {
 }
 
 // The message says what is wrong with the value, in the words the room
-// reader uses: a negative height is not "longer than any length".
+// reader uses: a negative height is not "longer than" the longest length.
 TEST_F(RecordFiles, ALengthThatIsNoLengthIsNamedWithWhatIsWrong) {
   const struct {
     double Value;

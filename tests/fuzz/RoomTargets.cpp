@@ -109,7 +109,7 @@ void RunRooms(std::string_view bytes) {
   }
   const TRoomSize& size = form.RoomSize;
   for (double v : {size.Width, size.Depth, size.Height})
-    FuzzCheck(std::isfinite(v) && v > 0 && v < LongestTypedLength, "the room took a size that is no length");
+    FuzzCheck(v > 0 && IsLength(v), "the room took a size that is no length");
   for (int room = 0; room < kRooms; ++room) {
     for (int e = 0; e < R.Cabinets(room); ++e) MeasureEntry(R, room, TRoomFamily::Cabinets, e, size);
     for (int e = 0; e < R.Furnishings(room); ++e) MeasureEntry(R, room, TRoomFamily::Furnishings, e, size);

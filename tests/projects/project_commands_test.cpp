@@ -693,7 +693,7 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   p->FileName[2].Set("");
   p->Dims[Dim::CabinetHeight][2] = std::nan("");
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "NoName.kpJ", *p));
-  // A length longer than any the input window takes is refused alike.
+  // A length longer than the longest the program takes is refused alike.
   p = ReadProject("Job.kpJ");
   p->Dims[Dim::CabinetWidth][1] = 1e300;
   ASSERT_TRUE(WriteProjectFile(Data / "Projects" / "Huge.kpJ", *p));
@@ -725,7 +725,7 @@ TEST_F(ProjectCommands, AProjectWithALengthThatIsNoNumberIsRefused) {
   OpenFromList("Huge.kpJ");
   EXPECT_EQ(LastBox(), "The project \"Huge.kpJ\" cannot be opened. The file \"Huge.kpJ\" is damaged: the dimension "
                        "\"" + std::string(kDimensionNames[1]) + "\" of cabinet A2-Base18.k3D is 1e+300, longer than "
-                       "any length the program takes.");
+                       "3937 inch, the longest length the program takes.");
   Boxes.Answers = {Ok};
   OpenFromList("Negative.kpJ");
   EXPECT_EQ(LastBox(), "The project \"Negative.kpJ\" cannot be opened. The file \"Negative.kpJ\" is damaged: the "

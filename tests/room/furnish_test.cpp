@@ -553,7 +553,7 @@ TEST_F(Furnish, ASizeEditResizesAndRePlacesEveryItemOfTheKind) {
   Writes = 0;
   Form.Furnishing().FurnSizeClick(false);
   EXPECT_EQ(Writes, 0);
-  EXPECT_EQ(std::memcmp(held.get(), &Form.Rooms(), sizeof(TRoomRecord)), 0) << "the room changed";
+  EXPECT_TRUE(std::memcmp(held.get(), &Form.Rooms(), sizeof(TRoomRecord)) == 0) << "the room changed";
   EXPECT_EQ(ReadWholeFile(Folder / "Job.krm"), file);
   EXPECT_EQ(Form.Furnishing().FurnishTab.FurnWidth, "40");
   EXPECT_FLOAT_EQ(M().Plane2->CubeWidth, 40);

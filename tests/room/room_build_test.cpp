@@ -507,7 +507,7 @@ TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
       type(c.Mode, c.Typed);
       f.Edit();
       EXPECT_EQ(said.back(), c.Says);
-      EXPECT_EQ(std::memcmp(&before, &Form.Rooms(), sizeof before), 0) << "the room changed";
+      EXPECT_TRUE(std::memcmp(&before, &Form.Rooms(), sizeof before) == 0) << "the room changed";
       EXPECT_EQ(Form.Placement.DistanceA, placement.DistanceA);
       EXPECT_EQ(Form.Placement.DistanceB, placement.DistanceB);
       EXPECT_EQ(Form.Placement.PositionA, placement.PositionA);
