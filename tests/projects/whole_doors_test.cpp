@@ -407,6 +407,8 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
       EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
     }
     EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+  }
+}
 
 // The steps the undo store holds, newest first.
 std::vector<TUndoSnapshot> HeldSteps(TUndoStore store) {
