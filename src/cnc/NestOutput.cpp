@@ -523,12 +523,6 @@ std::vector<std::string> NamesIn(int folder) {
   return names;
 }
 
-// Whether this user may write the regular file `name` of `folder` that `st`
-// describes, as WriteFileAtomic asks it.
-bool MayWriteIn(int folder, const std::string& name, const struct stat& st) {
-  return (st.st_mode & 0222) != 0 && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 // A name of the folder as the words show it: a damaged record may hold a
 // name of any length, or with control characters, and the words stay short.
 std::string ShownName(const std::string& name) { return ShownText(name, 100); }
@@ -848,10 +842,15 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   std::vector<TWritten> made;
   for (const TSaved& f : files)
     if (!f.Kept) made.push_back(WrittenAs(f.Name, f.Bytes));
+  // Each file and what it holds once: a save that writes a file again as
+  // it was written before, and fails, would name it twice, and every such
+  // save once more.
   const auto recordOf = [](const std::vector<TWritten>& first, const std::vector<TWritten>& rest) {
     std::vector<std::string> lines;
-    for (const TWritten& w : first) lines.push_back(RecordLine(w));
-    for (const TWritten& w : rest) lines.push_back(RecordLine(w));
+    std::set<std::string> named;
+    for (const std::vector<TWritten>* part : {&first, &rest})
+      for (const TWritten& w : *part)
+        if (std::string line = RecordLine(w); named.insert(line).second) lines.push_back(std::move(line));
     return TextListBytes(lines);
   };
   std::vector<TWritten> before = carried;
@@ -885,9 +884,10 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
       f.Kept = true;
       continue;
     }
+    // Asked as WriteFileAtomic asks it, and told with the system's reason.
     struct stat st {};
-    if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) && !MayWriteIn(at, file, st))
-      return notCopied(" It is read-only.");
+    if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      if (std::string refusal = WriteRefusal(at, file, st); !refusal.empty()) return notCopied(refusal);
     if (folderAt(f.Name)) return notCopied(" A folder stands at its name.");
     if (WriteIn(at, file, f.Bytes) != 0) return notCopied("");
   }

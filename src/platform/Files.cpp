@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -200,12 +201,12 @@ struct TNameIn {
 };
 
 // This program's temporaries not yet in place, counted by the folder they
-// lie in; kept for the process that made them (a forked child starts with
-// none of its own).
+// lie in, with the record that names them there; kept for the process that
+// made them (a forked child starts with none of its own).
 struct TOpenTemporaries {
   std::mutex Lock;
   long Pid = 0;
-  std::map<std::pair<dev_t, ino_t>, int> Count;
+  std::map<std::pair<dev_t, ino_t>, int> Folders;
 };
 TOpenTemporaries& OpenTemporaries() {
   static TOpenTemporaries open;
@@ -239,30 +240,130 @@ std::optional<std::pair<dev_t, ino_t>> FolderKey(int folder) {
   return std::pair{st.st_dev, st.st_ino};
 }
 
-// Names the temporary `name` just made in `folder`, the file `identity`, in this
-// program's record there. Named after it is made, so a record never names
-// a file that stood at the name before: one the program made and a kill
-// stopped before it was named is left, never one of the person's taken.
-void NameTemporary(int folder, const std::string& name, const std::string& identity) {
+// A record line is a temporary's name, a tab and a field of this many
+// characters, filled with spaces: the field is written as the name is
+// drawn, before the file is made, and written over in its place once the
+// file is made, so a record names each temporary once, on one line.
+// The field holds the file's identity (FileIdentity); or, before the file
+// is made, "-", a tab and the time (seconds "." nanoseconds) before it was
+// made; or "-", a tab and "-" for a name at which none was made.
+constexpr std::size_t kRecordField = 56;
+constexpr std::string_view kNoneMade = "-\t-";
+
+std::string RecordField(std::string_view field) {
+  std::string padded(field.substr(0, kRecordField));
+  padded.resize(kRecordField, ' ');
+  return padded;
+}
+
+// The place of a temporary's field in this program's record of a folder,
+// and which file that record was: a record made again at its name since
+// (the first one taken away) is not written into at that place.
+struct TNamedAt {
+  std::pair<dev_t, ino_t> Folder{};
+  dev_t RecordDev = 0;
+  ino_t RecordIno = 0;
+  off_t At = -1;
+};
+
+// One temporary of the folder `key` will not be put in place: the record
+// goes with the folder's last. Called with the lock held.
+void ForgetTemporary(int folder, TOpenTemporaries& open, const std::pair<dev_t, ino_t>& key) {
+  const auto at = open.Folders.find(key);
+  if (at == open.Folders.end() || --at->second > 0) return;
+  open.Folders.erase(at);
+  ::unlinkat(folder, OwnTemporaryRecord().c_str(), 0);
+}
+
+// Names the temporary `name` of `folder`, about to be made, in this
+// program's record there, with `field`: its identity where the file it will
+// be is known (a second name of a file), else the time before it is made.
+// Named before it stands at its name, so no kill leaves one the record does
+// not name; the start-up cleaning removes it only where the file at its name
+// is still the one made. False, errno set, when the record cannot name it
+// (a full disk): then it is not made, and a record this left empty goes.
+bool AnnounceTemporary(int folder, const std::string& name, const std::string& field, TNamedAt& named) {
   const auto key = FolderKey(folder);
-  if (!key || identity.empty()) return;
+  if (!key) return false;
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
   if (open.Pid != ::getpid()) {
     open.Pid = ::getpid();
-    open.Count.clear();
+    open.Folders.clear();
   }
   const std::string record = OwnTemporaryRecord();
-  const int out =
-      ::openat(folder, record.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (out < 0) return;
+  const int out = ::openat(folder, record.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (out < 0) return false;
   struct stat st {};
-  const std::string line = name + '\t' + identity + '\n';
-  if (::fstat(out, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
-    if (::write(out, line.data(), line.size()) == static_cast<ssize_t>(line.size())) ++open.Count[*key];
+  if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    ::close(out);
+    errno = EEXIST;
+    return false;
+  }
+  const auto at = open.Folders.find(*key);
+  const std::string line = name + '\t' + RecordField(field) + '\n';
+  const off_t end = st.st_size;
+  const ssize_t n = ::pwrite(out, line.data(), line.size(), end);
+  const int error = errno;
+  if (n != static_cast<ssize_t>(line.size())) {
+    // A line cut short is taken back; a record that names nothing goes.
+    if (end == 0 && at == open.Folders.end())
+      ::unlinkat(folder, record.c_str(), 0);
+    else if (::ftruncate(out, end) != 0) {
+      // Left cut short: the cleaning passes over a line without its end.
+    }
+    ::close(out);
+    errno = n < 0 ? error : ENOSPC;
+    return false;
+  }
+  ::close(out);
+  ++open.Folders[*key];
+  named = {*key, st.st_dev, st.st_ino, end + static_cast<off_t>(name.size()) + 1};
+  return true;
+}
+
+// Writes `field` over the field of the temporary `named` names in the
+// record of `folder`. A field that cannot be written stays as it was: the
+// time before the file was made, which tells the cleaning the file.
+void SettleTemporary(int folder, const TNamedAt& named, std::string_view field) {
+  TOpenTemporaries& open = OpenTemporaries();
+  std::lock_guard<std::mutex> hold(open.Lock);
+  if (field.empty() || open.Pid != ::getpid() || open.Folders.count(named.Folder) == 0) return;
+  const int out = ::openat(folder, OwnTemporaryRecord().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (out < 0) return;
+  const std::string padded = RecordField(field);
+  struct stat st {};
+  if (::fstat(out, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == named.RecordDev && st.st_ino == named.RecordIno &&
+      ::pwrite(out, padded.data(), padded.size(), named.At) < 0) {
+    // Stays as it was.
+  }
   ::close(out);
 }
+
+// The temporary `named` names was not made: its field says so, and it
+// counts no more.
+void NoneMade(int folder, const TNamedAt& named) {
+  SettleTemporary(folder, named, kNoneMade);
+  TOpenTemporaries& open = OpenTemporaries();
+  std::lock_guard<std::mutex> hold(open.Lock);
+  if (open.Pid == ::getpid()) ForgetTemporary(folder, open, named.Folder);
+}
+
+// The time now on the clock a file's times are set from: a file made after
+// this has a birth time at or after it.
+std::string TimeBeforeMaking() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return "-\t" + std::to_string(now.tv_sec) + '.' + std::to_string(now.tv_nsec);
+}
+
+std::function<void()>& AfterMaking() {
+  static std::function<void()> step;
+  return step;
+}
 }  // namespace
+
+void SetAfterTemporaryMade(std::function<void()> step) { AfterMaking() = std::move(step); }
 
 void TemporaryDone(int folder, const std::string& tmp) {
   const TNameIn in(folder, tmp);
@@ -271,10 +372,7 @@ void TemporaryDone(int folder, const std::string& tmp) {
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
   if (open.Pid != ::getpid()) return;
-  const auto at = open.Count.find(*key);
-  if (at == open.Count.end() || --at->second > 0) return;
-  open.Count.erase(at);
-  ::unlinkat(in.Folder, OwnTemporaryRecord().c_str(), 0);
+  ForgetTemporary(in.Folder, open, *key);
 }
 
 TTemporaryRecordHold::TTemporaryRecordHold(const std::string& folder) : Folder_(folder) {
@@ -330,11 +428,20 @@ int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
   for (int i = 0; i < kTemporaryTries; ++i) {
     tmp = stem + ".tmp" + std::to_string(NextTemporaryNumber());
     const std::string name = in.Name + tmp.substr(stem.size());
+    // A name taken already is passed over before it is named.
+    struct stat st {};
+    if (::fstatat(in.Folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    TNamedAt named;
+    if (!AnnounceTemporary(in.Folder, name, TimeBeforeMaking(), named)) break;
     const int fd = ::openat(in.Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      NameTemporary(in.Folder, name, FileIdentity(fd, "", AT_EMPTY_PATH));
+      if (AfterMaking()) AfterMaking()();
+      SettleTemporary(in.Folder, named, FileIdentity(fd, "", AT_EMPTY_PATH));
       return fd;
     }
+    const int error = errno;
+    NoneMade(in.Folder, named);
+    errno = error;
     if (errno != EEXIST && errno != ELOOP && errno != EINTR) break;
   }
   const int error = errno;
@@ -390,28 +497,60 @@ bool RemoveLeftoverTemporariesIn(int folder) {
       live = true;
       continue;
     }
+    // Only a file as this program makes its records: one that cannot be
+    // read (cut short by a full disk, say) names nothing to remove, and goes.
+    struct stat st {};
+    if (::fstatat(folder, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+      continue;
     std::uint64_t links = 0;
     const std::optional<std::string> text = ReadWholeFileIn(folder, record, &links);
-    if (!text || links != 1) continue;
-    std::string_view rest = *text, line;
+    if (text && links != 1) continue;
+    std::string_view rest = text ? std::string_view(*text) : std::string_view(), line;
     while (!rest.empty()) {
       // A line without its line end was cut short, and is not read.
       const std::size_t end = rest.find('\n');
       if (end == std::string_view::npos) break;
       line = rest.substr(0, end);
       rest.remove_prefix(end + 1);
-      // The name, a tab, then the file's identity (FileIdentity: two
-      // fields).
+      // The name, a tab, then the field: the file's identity (FileIdentity:
+      // two fields), or the time before it was made, with the spaces that
+      // fill it.
+      line = line.substr(0, line.find_last_not_of(' ') + 1);
       const std::size_t last = line.rfind('\t');
       if (last == std::string_view::npos || last == 0) continue;
       const std::size_t tab = line.rfind('\t', last - 1);
       if (tab == std::string_view::npos) continue;
       const std::string name(line.substr(0, tab));
       if (!IsPlainFileName(name) || name.rfind(kTemporaryRecord, 0) == 0) continue;
+      const std::string_view field = line.substr(tab + 1);
+      if (field == kNoneMade) continue;
       // Only the file it made: one put in place since has another name,
       // and a file made at the name since is another file.
-      const std::string identity = FileIdentity(folder, name.c_str(), 0);
-      if (!identity.empty() && identity == line.substr(tab + 1)) ::unlinkat(folder, name.c_str(), 0);
+      if (field.substr(0, 2) != "-\t") {
+        const std::string identity = FileIdentity(folder, name.c_str(), 0);
+        if (!identity.empty() && identity == field) ::unlinkat(folder, name.c_str(), 0);
+        continue;
+      }
+      // Named, and perhaps made, but not yet known by its identity: the run
+      // ended as it made it. Only an empty file of one name, made at or after
+      // the time before it was made, is that one; a file that stood at the
+      // name before is older.
+      const std::string_view time = field.substr(2);
+      const std::size_t dot = time.find('.');
+      long long seconds = 0, nanoseconds = 0;
+      if (dot == std::string_view::npos ||
+          std::from_chars(time.data(), time.data() + dot, seconds).ptr != time.data() + dot ||
+          std::from_chars(time.data() + dot + 1, time.data() + time.size(), nanoseconds).ptr !=
+              time.data() + time.size())
+        continue;
+      struct statx made {};
+      if (::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_NLINK | STATX_SIZE | STATX_BTIME,
+                  &made) == 0 &&
+          S_ISREG(made.stx_mode) && made.stx_nlink == 1 && made.stx_size == 0 &&
+          (made.stx_mask & STATX_BTIME) != 0 &&
+          std::pair<long long, long long>(made.stx_btime.tv_sec, made.stx_btime.tv_nsec) >=
+              std::pair(seconds, nanoseconds))
+        ::unlinkat(folder, name.c_str(), 0);
     }
     ::unlinkat(folder, record.c_str(), 0);
   }
@@ -738,14 +877,46 @@ bool RemoveUnfinishedRun(const fs::path& folder) {
 }
 
 namespace {
-// Whether this user may write the regular file `path` that `st` describes.
-// The mode bits alone would let a user replace another user's file in a
-// folder they may write; the access check takes the effective ids, as the
-// kernel does for an open. Root passes it for any file, so a file with no
-// write bit stays read-only for root too.
-bool MayWriteFile(const fs::path& path, const struct stat& st) {
-  return (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+std::function<int(const std::string&)>& WriteAccessFault() {
+  static std::function<int(const std::string&)> fault;
+  return fault;
 }
+}  // namespace
+
+void SetWriteAccessFault(std::function<int(const std::string&)> fault) { WriteAccessFault() = std::move(fault); }
+
+std::string WriteRefusal(int folder, const std::string& name, const struct stat& st) {
+  // The mode bits alone would let a user replace another user's file in a
+  // folder they may write; the access check takes the effective ids, as the
+  // kernel does for an open. Root passes it for any file, so a file with no
+  // write bit stays read-only for root too.
+  if ((st.st_mode & 0222) == 0) return " It is read-only.";
+  int error = 0;
+  if (WriteAccessFault()) error = WriteAccessFault()(fs::path(name).filename().string());
+  if (error == 0 && ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) error = errno;
+  // Told as the system gave it: a file on a read-only file system, or one
+  // the system holds (immutable), is not one the person made read-only, and
+  // changing its permissions would not help.
+  switch (error) {
+    case 0:
+      return {};
+    case EACCES:
+      return " It is read-only.";
+    case EROFS:
+      return " The file system is read-only.";
+    default:
+      return " The system does not allow it to be changed (" +
+             std::error_code(error, std::generic_category()).message() + ").";
+  }
+}
+
+std::string WriteRefusal(const fs::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return WriteRefusal(AT_FDCWD, path.native(), st);
+}
+
+namespace {
 
 // Flushes the folder of `path`, so that a rename into it is on the disk. A
 // file system that cannot flush a folder says EINVAL, and has nothing to do.
@@ -768,10 +939,7 @@ std::string FolderReason(const fs::path& path) {
 }
 }  // namespace
 
-bool IsReadOnlyFile(const fs::path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !MayWriteFile(path, st);
-}
+bool IsReadOnlyFile(const fs::path& path) { return !WriteRefusal(path).empty(); }
 
 namespace {
 // What stands at a path a write will replace.
@@ -795,7 +963,8 @@ FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string
                           std::string& tmp) {
   const int fd = OpenTemporaryBeside(path.native(), tmp);
   if (fd < 0) {
-    if (errno == EACCES || errno == EPERM || errno == EROFS) return {CannotWriteText(path) + FolderReason(path)};
+    if (errno == EROFS) return {CannotWriteText(path) + " The file system is read-only."};
+    if (errno == EACCES || errno == EPERM) return {CannotWriteText(path) + FolderReason(path)};
     return {CannotWriteText(path)};
   }
   const char* p = bytes.data();
@@ -849,12 +1018,21 @@ std::optional<std::string> KeepOldFile(const fs::path& path) {
   const std::string stem = TemporaryStem(path.native());
   for (int i = 0; i < kTemporaryTries; ++i) {
     std::string kept = stem + ".tmp" + std::to_string(NextTemporaryNumber());
+    // Named with the file's identity before the second name is made: the
+    // file is the one at `path`.
+    const TNameIn in(AT_FDCWD, kept);
+    const std::string identity = FileIdentity(AT_FDCWD, path.c_str(), 0);
+    TNamedAt named;
+    if ((in.Folder < 0 && in.Error != 0) || identity.empty() ||
+        !AnnounceTemporary(in.Folder, in.Name, identity, named))
+      break;
     if (::link(path.c_str(), kept.c_str()) == 0) {
-      const TNameIn in(AT_FDCWD, kept);
-      if (in.Folder >= 0 || in.Error == 0) NameTemporary(in.Folder, in.Name, FileIdentity(in.Folder, in.Name.c_str(), 0));
+      if (AfterMaking()) AfterMaking()();
       return kept;
     }
-    if (errno != EEXIST) break;
+    const int error = errno;
+    NoneMade(in.Folder, named);
+    if (error != EEXIST) break;
   }
   const std::optional<std::string> bytes = ReadWholeFile(path);
   std::string kept;
@@ -873,7 +1051,9 @@ bool IsTemporaryOf(const std::string& tmp, const std::string& target) {
 
 FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurability durability) {
   const TOldFile old = OldFileAt(path);
-  if (old.Replacing && !MayWriteFile(path, old.St)) return {CannotWriteText(path) + " It is read-only."};
+  if (old.Replacing)
+    if (std::string refusal = WriteRefusal(AT_FDCWD, path.native(), old.St); !refusal.empty())
+      return {CannotWriteText(path) + refusal};
   std::string tmp;
   if (FileResult r = WriteTemporary(path, old, bytes, durability, tmp); !r) return r;
   if (!MoveIntoPlace(tmp, path.native())) return {CannotWriteText(path)};
@@ -892,7 +1072,8 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
     // Only a regular file is replaced: a rename over a folder would fail
     // half-way through the group.
     if (!S_ISREG(st.st_mode)) return {CannotWriteText(path)};
-    if (!MayWriteFile(path, st)) return {CannotWriteText(path) + " It is read-only."};
+    if (std::string refusal = WriteRefusal(AT_FDCWD, path.native(), st); !refusal.empty())
+      return {CannotWriteText(path) + refusal};
   }
   std::vector<std::string> temporaries;
   auto dropTemporaries = [&] {

@@ -22,6 +22,8 @@
 
 #include "platform/FileDurability.h"
 
+struct stat;
+
 namespace trevona {
 
 namespace fs = std::filesystem;
@@ -99,6 +101,9 @@ std::optional<std::vector<TPendingFile>> PendingReplacement(const fs::path& fold
 // MoveIntoPlace's, each of a group's and its record's) and before a commit
 // record is removed. An empty function takes the hook away.
 void SetBeforeRename(std::function<void()> step);
+// Tests end a run just after a temporary file stands at its name, before
+// anything is written to it; an empty function takes the hook away.
+void SetAfterTemporaryMade(std::function<void()> step);
 
 // Temporary files. Each is made new beside the file it will replace, named
 // that file's name + ".tmp" + digits drawn at random, with O_CREAT | O_EXCL |
@@ -107,14 +112,15 @@ void SetBeforeRename(std::function<void()> step);
 // A name too long for that (a file name holds NAME_MAX bytes) is cut short
 // before its extension, which stays.
 // The name alone never makes a file one of the program's: a person's
-// "Budget.xlsx.tmp43" is named so too. Each temporary, once made, is named
-// with its inode and birth time (what tells it from a file made at its name
-// later) in this program's record of its temporaries in the folder
-// it lies in (kTemporaryRecord, "-", the process id and start time, as a
-// run's record is named), and the record goes once this program has put
-// every temporary of that folder in place or removed it. A record is left
-// only by a program that did not end; RemoveLeftoverTemporaries takes out
-// what it names, and nothing else.
+// "Budget.xlsx.tmp43" is named so too. Each temporary is named, before it
+// is made, in this program's record of its temporaries in the folder it
+// lies in (kTemporaryRecord, "-", the process id and start time, as a
+// run's record is named), on one line that once it is made holds its inode
+// and birth time (what tells it from a file made at its name later). A
+// temporary the record cannot name (a full disk) is not made. The record
+// goes once this program has put every temporary of that folder in place
+// or removed it. A record is left only by a program that did not end;
+// RemoveLeftoverTemporaries takes out what it names, and nothing else.
 // Returns the open descriptor (and the name in `tmp`), or -1 with errno set.
 int OpenTemporaryBeside(const std::string& target, std::string& tmp);
 // Renames `tmp` over `target`; removes `tmp` when that fails.
@@ -140,8 +146,10 @@ bool IsTemporaryName(std::string_view name);
 // Removes the temporary files that a program that did not end named in its
 // records in `folder` (with `below`, in the folders under it too, never
 // through a link): each only where the file at its name is still the one it
-// made (the same inode and birth time), then the record. A person's file, whatever its
-// name, and a record of a program that still runs are left. With `record`,
+// made (the same inode and birth time; one it ended as it made is empty and
+// was made after it was named), then the record, a record that cannot be
+// read too. A person's file, whatever its name, and a record of a program
+// that still runs are left. With `record`,
 // the replacement a commit record of that name names in a folder is
 // finished first (FinishReplacement); a folder where that fails keeps its
 // temporaries. True when a record of a program that still runs was left.
@@ -207,8 +215,23 @@ bool RemoveUnfinishedRun(const fs::path& folder);
 // True when `path` is a regular file (not followed through a link) that this
 // user may not write: it has no write permission bit (the user made it
 // read-only, which holds for root too), or none that lets this user (the
-// effective user and groups) write it, such as another user's file.
+// effective user and groups) write it, such as another user's file, or the
+// system does not let it be changed (a read-only file system, an immutable
+// file).
 bool IsReadOnlyFile(const fs::path& path);
+// Why this user may not write the regular file `name` of the open folder
+// `folder` (AT_FDCWD: a path) that `st` describes, as the sentence that
+// closes a refusal: " It is read-only." for its permissions, the reason the
+// system gives otherwise (" The file system is read-only."); empty when it
+// may be written.
+std::string WriteRefusal(int folder, const std::string& name, const struct stat& st);
+// The same for the file at `path`; empty too where no regular file is.
+std::string WriteRefusal(const fs::path& path);
+// Tests stand for a system that will not let a file be changed: `fault`
+// gives, for a file's name (its last part), the error the check whether it
+// may be written then fails with (EROFS, EPERM), or 0. An empty function
+// takes it away.
+void SetWriteAccessFault(std::function<int(const std::string&)> fault);
 // Tests fix the random part of temporary names to plant files at them: each
 // call of `next` gives the next number. An empty function draws at random again.
 void SetTemporaryNumbers(std::function<std::uint64_t()> next);

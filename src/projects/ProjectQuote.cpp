@@ -102,12 +102,12 @@ void TProjectQuote::LaborCostsChange(const std::string& text) {
   if (text.empty()) return;
   // A cost of "nan" or "inf" prices nothing, and the project file that
   // held it would be refused when it is opened again.
-  const auto value = ParseFiniteNumber(text);
-  if (!value) {
-    XiDialog1_.ShowWarningBox(kLaborNotNumeric);
-    return;
-  }
-  Projects_.Project().LaborCost = *value;
+  if (const auto value = ParseFiniteNumber(text)) Projects_.Project().LaborCost = *value;
+}
+
+void TProjectQuote::LaborCostsDone() {
+  const std::string& text = Projects_.Controls.LaborCosts;
+  if (!text.empty() && !ParseFiniteNumber(text)) XiDialog1_.ShowWarningBox(kLaborNotNumeric);
 }
 
 void TProjectQuote::LinearFeetHeader() {

@@ -39,8 +39,13 @@ class TProjectQuote {
   void PrintQuoteFormExecute();
   // The deferred quote. False when nothing was printed.
   bool QuoteClockTimer();
-  // The labour edit's text changed.
+  // The labour edit's text changed: a number is taken. A text that is no
+  // number is warned about once the person is done with the edit
+  // (LaborCostsDone), not at the key: a box opened there would take the
+  // keys still being typed ("12,5" would leave "12,").
   void LaborCostsChange(const std::string& text);
+  // The person pressed Return in the labour edit or left it.
+  void LaborCostsDone();
   // "Linear Feet (1x2 1x3 1x4 ect)" and "Exact Linear Feet".
   void LinearFeetExecute();
   void ExactLinearFeetExecute();

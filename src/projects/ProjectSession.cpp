@@ -115,7 +115,7 @@ std::string StoredFileName(const std::string& name) {
 
 // Why a save that would write or remove a read-only room file saved nothing.
 std::string RoomReadOnlyText(const std::string& project, const fs::path& room) {
-  return "The project \"" + project + "\" was not saved. " + CannotWriteText(room) + " It is read-only.";
+  return "The project \"" + project + "\" was not saved. " + CannotWriteText(room) + WriteRefusal(room);
 }
 
 }  // namespace

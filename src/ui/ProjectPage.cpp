@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <initializer_list>
 #include <map>
 
@@ -153,6 +154,31 @@ class TSelectDefaultText : public QObject {
  private:
   std::map<QLineEdit*, QStringList> Defaults_;
   QLineEdit* ClickedInto_ = nullptr;
+};
+
+// Tells when the person is done with an edit: Return pressed in it, or the
+// focus taken from it by Tab, Shift+Tab or a click elsewhere (not by a menu
+// or another window opening). Told once that key or click has been dealt
+// with, so a box it opens never takes a key still on its way to the edit.
+class TEditDone : public QObject {
+ public:
+  TEditDone(QLineEdit* edit, std::function<void()> done) : QObject(edit), Done_(std::move(done)) {
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::returnPressed, this, [this] { Later(); });
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+      if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) Later();
+    }
+    return false;
+  }
+
+ private:
+  void Later() { QTimer::singleShot(0, this, [this] { Done_(); }); }
+  std::function<void()> Done_;
 };
 
 // A panel just shown: the page laid out at once, scrolled to show the panel
@@ -469,6 +495,7 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
   }
   connect(labor, &QLineEdit::textEdited, this,
           [this](const QString& text) { Host_.OutputMenus().ProjectQuote().LaborCostsChange(text.toStdString()); });
+  new TEditDone(labor, [this] { Host_.OutputMenus().ProjectQuote().LaborCostsDone(); });
   connect(custShop, &QAction::triggered, this, [this, &projects] {
     projects.ShowCustShopExecute();
     Host_.ShowSessionControls();

@@ -715,6 +715,7 @@ class NestSavedBefore : public NestOutput {
   }
   void TearDown() override {
     SetNestRemovalFault({});
+    SetWriteAccessFault({});
     NestOutput::TearDown();
   }
   static std::string Sheet(int n) {
@@ -1074,6 +1075,51 @@ TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
   EXPECT_EQ(SaveNest(Dxf).Text,
             Saved() + "\r\r1 file of the nest saved there before was taken out: the folder holds this nest alone.");
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
+}
+
+// A sheet of the nest saved there before that may not be written over:
+// made read-only by the person, on a read-only file system, or immutable.
+// The save says why as the system gave it, and each save that fails so
+// leaves the record naming each file once, as it did before the save.
+TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTheRecordStaysWhole) {
+  struct Case {
+    const char* what;
+    int sheet;  // of 1, 2 and 3
+    int error;  // the system's answer; 0: the sheet's permissions say it
+    std::string said;
+  };
+  const Case cases[] = {
+      {"made read-only by the person", 1, 0, " It is read-only."},
+      {"on a read-only file system", 2, EROFS, " The file system is read-only."},
+      {"immutable", 3, EPERM, " The system does not allow it to be changed (Operation not permitted)."},
+  };
+  const std::vector<std::string> record = {"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-2.dxf\t58\tbfa777b4",
+                                           "Birch ply-0.75-3.dxf\t58\ta88f1374", "Reverse/Door-A1.dxf\t58\t3f9cfcf4"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveThreeSheetsThenMakeOne();
+    // The nest of three sheets made again.
+    for (int n : {2, 3}) Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    const std::string name = "Birch ply-0.75-" + std::to_string(c.sheet) + ".dxf";
+    const std::vector<std::string> before = FilesBelow(Folder);
+    if (c.error == 0)
+      ::chmod((Folder / name).c_str(), 0444);
+    else
+      SetWriteAccessFault([&](const std::string& file) { return file == name ? c.error : 0; });
+    for (int save = 0; save < 2; ++save) {
+      SCOPED_TRACE(save);
+      const TNestMessage m = SaveNest(Dxf);
+      EXPECT_EQ(m.Kind, TNestMessageKind::Error);
+      EXPECT_EQ(m.Text, "The nest was not saved completely: " + (Folder / name).string() + " could not be copied." +
+                            c.said);
+      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)), record);
+      EXPECT_EQ(FilesBelow(Folder), before);
+      EXPECT_EQ(ReadBytes(Folder / name), Sheet(c.sheet));
+    }
+    SetWriteAccessFault({});
+    ::chmod((Folder / name).c_str(), 0644);
+  }
 }
 
 // A damaged record naming a file of 200,000 characters, and a file with a

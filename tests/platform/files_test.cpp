@@ -3,10 +3,12 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 
@@ -449,6 +451,150 @@ TEST(Files, OnlyTheTemporariesARunMadeAreCleanedAway) {
   EXPECT_FALSE(WriteFileAtomic(dir.Root / "A folder.k3D", "x"));
   EXPECT_TRUE(named(dir.Root, kTemporaryRecord).empty());
   EXPECT_TRUE(named(dir.Root / "Shop jobs", kTemporaryRecord).empty());
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A file the person made read-only is told as read-only; one the system
+// will not let be changed (on a read-only file system, or immutable) is
+// told with the reason the system gave, by the single write and by a group
+// write, and every file stays as it was.
+TEST(Files, AFileThatMayNotBeWrittenIsToldWithTheSystemsReason) {
+  test::TTempFolder dir("trevona-files-reasons-");
+  struct Case {
+    const char* what;
+    int error;  // the system's answer; 0: the file's permissions say it
+    std::string said;
+  };
+  const Case cases[] = {
+      {"made read-only by the person", 0, "Cannot write the file \"Kitchen.krm\". It is read-only."},
+      {"on a read-only file system", EROFS, "Cannot write the file \"Kitchen.krm\". The file system is read-only."},
+      {"immutable", EPERM,
+       "Cannot write the file \"Kitchen.krm\". The system does not allow it to be changed (Operation not "
+       "permitted)."},
+  };
+  const std::vector<std::string> names = {"Kitchen.kpJ", "Kitchen.krm", "Projects.inf"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.Root);
+    fs::create_directories(dir.Root);
+    for (const std::string& name : names) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
+    if (c.error == 0)
+      ::chmod((dir.Root / "Kitchen.krm").c_str(), 0444);
+    else
+      SetWriteAccessFault([&c](const std::string& name) { return name == "Kitchen.krm" ? c.error : 0; });
+    EXPECT_EQ(WriteFileAtomic(dir.Root / "Kitchen.krm", "new").Error, c.said);
+    EXPECT_EQ(ReplaceFilesTogether(dir.Root, "Kitchen.replacing",
+                                   {{"Kitchen.kpJ", "new"}, {"Kitchen.krm", "new"}, {"Projects.inf", "new"}})
+                  .Error,
+              c.said);
+    EXPECT_TRUE(IsReadOnlyFile(dir.Root / "Kitchen.krm"));
+    EXPECT_FALSE(IsReadOnlyFile(dir.Root / "Kitchen.kpJ"));
+    SetWriteAccessFault({});
+    for (const std::string& name : names) EXPECT_EQ(ReadWholeFile(dir.Root / name), "old") << name;
+    EXPECT_EQ(NamesIn(dir.Root), names);
+  }
+}
+
+// A run killed just as a temporary stands at its name, before a byte is in
+// it: a write's temporary, a group's new files, the second names a group
+// keeps of the old files. The next start's cleaning leaves every file as
+// it was and the person's files named like temporaries, an empty one among
+// them at the name drawn first, and nothing else.
+TEST(Files, ARunKilledAsItMakesATemporaryLeavesNothingTheNextStartKeeps) {
+  test::TTempFolder dir("trevona-files-made-");
+  const std::vector<TReplacedFile> group = {{"A.inf", "new a"}, {"B.inf", "new b"}, {"C.inf", "new c"}};
+  const auto write = [&] { (void)WriteFileAtomic(dir.Root / "Job.krm", "new"); };
+  const auto replace = [&] { (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group); };
+  struct Case {
+    const char* what;
+    int kill;  // the temporary made last, from 0
+    std::function<void()> work;
+  };
+  // A group makes its three new files first, then a second name of each
+  // old one.
+  const std::vector<Case> cases = {
+      {"a write's temporary", 0, write},
+      {"a group's first new file", 0, replace},
+      {"a group's last new file", 2, replace},
+      {"the second name of a group's first old file", 3, replace},
+      {"the second name of a group's last old file", 5, replace},
+  };
+  const std::vector<std::string> kept = {"A.inf", "B.inf", "Budget.xlsx.tmp43", "C.inf", "Job.krm", "Job.krm.tmp7"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.Root);
+    fs::create_directories(dir.Root);
+    for (const char* name : {"A.inf", "B.inf", "C.inf", "Job.krm"}) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
+    std::ofstream(dir.Root / "Job.krm.tmp7").close();
+    std::ofstream(dir.Root / "Budget.xlsx.tmp43") << "the person's";
+    std::uint64_t next = 7;
+    SetTemporaryNumbers([&next] { return next++; });
+    const bool killed = test::KilledAfterTemporaryMade(c.kill, c.work);
+    SetTemporaryNumbers({});
+    ASSERT_TRUE(killed);
+    ASSERT_GT(NamesIn(dir.Root).size(), kept.size()) << "the run left nothing to clear";
+    EXPECT_FALSE(RemoveLeftoverTemporaries(dir.Root));
+    EXPECT_EQ(NamesIn(dir.Root), kept);
+    for (const char* name : {"A.inf", "B.inf", "C.inf", "Job.krm"}) EXPECT_EQ(ReadWholeFile(dir.Root / name), "old");
+    EXPECT_EQ(ReadWholeFile(dir.Root / "Job.krm.tmp7"), "");
+    EXPECT_EQ(ReadWholeFile(dir.Root / "Budget.xlsx.tmp43"), "the person's");
+  }
+}
+
+// A disk with no room for a byte (a file-size limit of nothing stands for
+// it): each write fails, and leaves no record of temporaries and no
+// temporary behind. A record of a run that ended which holds nothing, or
+// cannot be read, goes at the next start.
+TEST(Files, AFullDiskLeavesNoRecordOfTemporariesAndAnEmptyOrUnreadableOneGoes) {
+  test::TTempFolder dir("trevona-files-full-");
+  for (const char* name : {"A.inf", "B.inf", "Job.krm"}) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit none = old;
+  none.rlim_cur = 0;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  const FileResult one = WriteFileAtomic(dir.Root / "Job.krm", "new");
+  const FileResult together = ReplaceFilesTogether(dir.Root, "Group.replacing", {{"A.inf", "new a"}, {"B.inf", "new b"}});
+  const FileResult fresh = WriteFileAtomic(dir.Root / "New.krm", "new");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_EQ(one.Error, "Cannot write the file \"Job.krm\".");
+  EXPECT_EQ(together.Error, "Cannot write the file \"A.inf\".");
+  EXPECT_EQ(fresh.Error, "Cannot write the file \"New.krm\".");
+  EXPECT_EQ(NamesIn(dir.Root), (std::vector<std::string>{"A.inf", "B.inf", "Job.krm"}));
+
+  // A run that made a temporary and ended, its record emptied or made
+  // unreadable since; the cleaning is done by a user who may not read it.
+  const std::pair<const char*, std::function<void(const fs::path&)>> records[] = {
+      {"empty", [](const fs::path& r) { fs::resize_file(r, 0); }},
+      {"unreadable", [](const fs::path& r) { ::chmod(r.c_str(), 0); }},
+  };
+  for (const auto& [what, spoil] : records) {
+    SCOPED_TRACE(what);
+    std::string made;
+    test::TLiveRun run([&] {
+      const int fd = OpenTemporaryBeside((dir.Root / "Job.krm").string(), made);
+      if (fd >= 0) ::close(fd);
+    });
+    ASSERT_TRUE(run.Ready());
+    run.Kill();
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir.Root))
+      if (e.path().filename().string().rfind(kTemporaryRecord, 0) == 0) found.push_back(e.path());
+    ASSERT_EQ(found.size(), 1u);
+    spoil(found[0]);
+    test::GiveToUnprivileged(dir.Root);
+    EXPECT_EQ(test::RunUnprivileged([&] { return RemoveLeftoverTemporaries(dir.Root) ? "a live run" : ""; }), "");
+    EXPECT_FALSE(fs::exists(found[0]));
+    for (const auto& e : fs::directory_iterator(dir.Root))
+      if (IsTemporaryName(e.path().filename().string())) fs::remove(e.path());
+  }
 }
 
 // One check that remembers the folders it resolved answers as a fresh check

@@ -781,6 +781,9 @@ TEST_F(ProjectOutput, LaborCostsTakeOnlyNumbersWithAPoint) {
     if (c.Warned) Boxes.Answers.push_back(TBoxButton::Ok);
     Quote->LaborCostsChange(c.Text);
     EXPECT_EQ(Projects.Project().LaborCost, c.Stored);
+    // Warned once the person is done with the edit, not at the key.
+    EXPECT_FALSE(ShownBox(kLaborNotNumeric));
+    Quote->LaborCostsDone();
     EXPECT_EQ(ShownBox(kLaborNotNumeric), c.Warned);
   }
   // A quote on a text of letters stops before the calculation.

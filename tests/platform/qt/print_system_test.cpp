@@ -12,10 +12,18 @@
 #include <QPageSize>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
+#include "platform/PrintClock.h"
 #include "platform/qt/PrintSystem.h"
 #include "support/App.h"
 #include "support/Environment.h"
@@ -28,6 +36,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The limit on every question in these tests: one no load on the machine
+// reaches while a stand-in answers, and shorter than the ten minutes a
+// frozen stand-in hangs.
+constexpr int kLimitMs = 5 * 60 * 1000;
+
+// Time passing quickly for a question that is never answered: once `asked`
+// says the question waits, the print clock (platform/PrintClock.h) is moved
+// on past the limit at each of the program's looks at it, so the question
+// is given up at its next look instead of after the limit's own length, as
+// it is when the limit has passed. Ended, and no longer moving the clock,
+// when it goes out of scope, before any question that is to be answered.
+class TPastTheLimit {
+ public:
+  explicit TPastTheLimit(std::function<bool()> asked)
+      : Thread_([this, asked = std::move(asked)] {
+          std::unique_lock<std::mutex> hold(Lock_);
+          while (!Ended_) {
+            hold.unlock();
+            if (asked()) StepPrintClock(std::chrono::milliseconds(kLimitMs));
+            hold.lock();
+            Changed_.wait_for(hold, std::chrono::milliseconds(kPrintClockLookMs), [this] { return Ended_; });
+          }
+        }) {}
+  ~TPastTheLimit() {
+    {
+      std::lock_guard<std::mutex> hold(Lock_);
+      Ended_ = true;
+    }
+    Changed_.notify_all();
+    Thread_.join();
+  }
+  TPastTheLimit(const TPastTheLimit&) = delete;
+  TPastTheLimit& operator=(const TPastTheLimit&) = delete;
+
+ private:
+  std::mutex Lock_;
+  std::condition_variable Changed_;
+  bool Ended_ = false;
+  std::thread Thread_;
+};
+
 class PrintSystem : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,7 +85,7 @@ class PrintSystem : public ::testing::Test {
     fs::remove_all(Dir);
     Fake.emplace(Dir / "cups");
     Fake->Install();
-    Machine.TimeLimitMs = 1500;
+    Machine.TimeLimitMs = kLimitMs;
   }
   void TearDown() override {
     Fake.reset();
@@ -88,21 +137,27 @@ TEST_F(PrintSystem, EveryQuestionEndsWithinItsLimitAndSaysWhetherTheSystemRunsAn
   Fake->Set("stopped");
   EXPECT_EQ(Machine.Queues().State, TPrintSystemState::NotRunning);
 
-  // Frozen: each question is given up after its limit.
+  // Frozen: each question is given up once its limit has passed on the
+  // print clock, long before it would have on the machine's.
   Fake->Set("frozen");
   for (int question = 0; question < 3; ++question) {
     SCOPED_TRACE(question);
     QElapsedTimer clock;
     clock.start();
-    if (question == 0) {
-      EXPECT_EQ(Machine.Queues().State, TPrintSystemState::NoAnswer);
-    } else if (question == 1) {
-      EXPECT_EQ(Machine.Page("Shop").State, TPrintSystemState::NoAnswer);
-    } else {
-      EXPECT_EQ(Machine.Submit("Shop", Dir / "any.pdf", "Cut list", {}), std::string(kNoAnswer) + ".");
+    const TPrintClock::time_point start = PrintClockNow();
+    {
+      const std::size_t asked = Fake->Asked().size();
+      const TPastTheLimit past([&] { return Fake->Asked().size() > asked; });
+      if (question == 0) {
+        EXPECT_EQ(Machine.Queues().State, TPrintSystemState::NoAnswer);
+      } else if (question == 1) {
+        EXPECT_EQ(Machine.Page("Shop").State, TPrintSystemState::NoAnswer);
+      } else {
+        EXPECT_EQ(Machine.Submit("Shop", Dir / "any.pdf", "Cut list", {}), std::string(kNoAnswer) + ".");
+      }
     }
-    EXPECT_GE(clock.elapsed(), 1400);
-    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_GE(PrintClockSince(start), kLimitMs);
+    EXPECT_LT(clock.elapsed(), kLimitMs);
   }
 
   // Recovered: asked again, it answers.
@@ -226,11 +281,19 @@ TEST_F(PrintSystem, OnAServerReachedThroughItsSocketAQueueTakesTheDefaultPaperTh
   // The server frozen once the programs have answered: the question is
   // given up at its limit.
   Fake->SetServer("frozen");
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(Machine.Page("Shop").State, TPrintSystemState::NoAnswer);
-  EXPECT_GE(clock.elapsed(), 1400);
-  EXPECT_LT(clock.elapsed(), 15000);
+  {
+    QElapsedTimer clock;
+    clock.start();
+    const TPrintClock::time_point start = PrintClockNow();
+    served = Fake->Served().size();
+    {
+      const TPastTheLimit past([&] { return Fake->Served().size() > served; });
+      EXPECT_EQ(Machine.Page("Shop").State, TPrintSystemState::NoAnswer);
+    }
+    EXPECT_EQ(Fake->Served().size(), served + 1) << "the server was not asked";
+    EXPECT_GE(PrintClockSince(start), kLimitMs);
+    EXPECT_LT(clock.elapsed(), kLimitMs);
+  }
   Fake->SetServer("");
 
   // A server named by its host is reached over the network: it is not
@@ -326,11 +389,17 @@ TEST_F(PrintSystem, AProgramOfThePrintSystemLeavesNoProcessBehindWhetherItHangsO
     fs::permissions(script, fs::perms::owner_all);
     TMachinePrintSystem machine;
     machine.ListProgram = QString::fromStdString(script.string());
-    machine.TimeLimitMs = 3000;
+    machine.TimeLimitMs = kLimitMs;
     QElapsedTimer clock;
     clock.start();
-    const TPrintQueues queues = machine.Queues();
-    EXPECT_LT(clock.elapsed(), 3000 + 10000);  // the limit and a generous allowance, never 30 s more
+    TPrintQueues queues;
+    {
+      // The one that hangs is given up once its child runs.
+      std::optional<TPastTheLimit> past;
+      if (c.state == TPrintSystemState::NoAnswer) past.emplace([&] { return fs::exists(pidFile); });
+      queues = machine.Queues();
+    }
+    EXPECT_LT(clock.elapsed(), kLimitMs);
     EXPECT_EQ(queues.State, c.state);
     if (c.state == TPrintSystemState::Answered) {
       EXPECT_EQ(queues.Printers, QStringList{"Shop"});

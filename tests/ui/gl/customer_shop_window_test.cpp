@@ -36,6 +36,7 @@
 #include "support/ByHand.h"
 #include "GlApp.h"
 #include "ScreenLook.h"
+#include "ui/RealBoxes.h"
 
 namespace trevona {
 namespace {
@@ -282,6 +283,65 @@ TEST_F(CustomerShopWindow, AnOpenedPanelShowsAndTakesTheKeysAndTypingReplacesADe
   }));
   test::ScreenOf(*Form).save(QStringLiteral(TREVONA_TEST_OUTPUT "/shop_panel_in_sight.png"));
   EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+}
+
+// The labour typed as a shop used to a decimal comma types it: each key
+// goes where the keyboard focus is, and every one reaches the edit. The
+// warning comes once the person is done with the edit (Tab, Return or a
+// click elsewhere), never at the comma, where it would take the next key;
+// the labour stays as it was. A number with a point is taken, no warning.
+TEST_F(CustomerShopWindow, ALabourTypedWithACommaKeepsEveryKeyAndIsWarnedAboutOnceDone) {
+  TCabinetRecord cabinet = Form->Session().Cabinet();
+  cabinet.FileName.Set("Vanity.k3D");
+  ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / "Vanity.k3D", cabinet));
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / "Vanity.k3D"});
+  byhand::Press(Button("AddCabinets"));
+  ASSERT_TRUE(WaitUntil([&] { return Form->Projects().Project().Count() == 1 &&
+                                       !Form->SessionTimer("CabinetLoadClock")->isActive(); }));
+  byhand::Press(Button("ShowShop"));
+  QLineEdit* labour = Edit("LaborCosts");
+  ASSERT_TRUE(WaitUntil([&] { return labour->isVisible(); }));
+  byhand::Type(labour, "250");
+  ASSERT_EQ(Form->Projects().Project().LaborCost, 250.0);
+
+  const std::string warning = "Must be numeric \"123.00\" with or without decimal.";
+  struct Case {
+    const char* typed;
+    const char* done;  // how the person leaves the edit
+    bool warned;
+    double labour;     // the labour kept
+  };
+  for (const Case& c : {Case{"12,5", "Tab", true, 250.0}, Case{"1,250.00", "Return", true, 250.0},
+                        Case{"12.5", "Tab", false, 12.5}, Case{"7,25", "a click on the shop's city", true, 12.5}}) {
+    SCOPED_TRACE(c.typed);
+    test::TRealBoxes boxes(&Boxes);  // no step yet: a box while typing fails the test
+    QTest::mouseClick(labour, Qt::LeftButton, {}, labour->rect().center());
+    QTest::keyClick(labour, Qt::Key_Home);
+    QTest::keyClick(labour, Qt::Key_End, Qt::ShiftModifier);
+    for (const QChar key : QString::fromUtf8(c.typed)) {
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      QTest::keyClicks(focus, QString(key));
+    }
+    EXPECT_EQ(labour->text().toStdString(), c.typed);
+    EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
+    if (c.warned) boxes.Steps = {test::TBoxStep::Enter};
+    if (std::string(c.done) == "Tab")
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    else if (std::string(c.done) == "Return")
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+      QTest::mouseClick(Edit("ShopCity"), Qt::LeftButton, {}, Edit("ShopCity")->rect().center());
+    if (c.warned) {
+      EXPECT_TRUE(WaitUntil([&] { return boxes.Shown.size() == 1 && boxes.Steps.empty(); }));
+    } else {
+      EXPECT_TRUE(test::WaitPastPostedEvents());
+    }
+    EXPECT_EQ(boxes.Shown, c.warned ? std::vector<std::string>{warning} : std::vector<std::string>{});
+    EXPECT_EQ(labour->text().toStdString(), c.typed);
+    EXPECT_EQ(Form->Projects().Project().LaborCost, c.labour);
+  }
 }
 
 }  // namespace
