@@ -385,9 +385,9 @@ TTemporaryRecordHold::TTemporaryRecordHold(const std::string& folder) : Folder_(
   std::lock_guard<std::mutex> hold(open.Lock);
   if (open.Pid != ::getpid()) {
     open.Pid = ::getpid();
-    open.Count.clear();
+    open.Folders.clear();
   }
-  ++open.Count[*key];
+  ++open.Folders[*key];
   Device_ = static_cast<std::uint64_t>(key->first);
   Inode_ = static_cast<std::uint64_t>(key->second);
   Held_ = true;
@@ -399,9 +399,9 @@ TTemporaryRecordHold::~TTemporaryRecordHold() {
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
   if (open.Pid != ::getpid()) return;
-  const auto at = open.Count.find(key);
-  if (at == open.Count.end() || --at->second > 0) return;
-  open.Count.erase(at);
+  const auto at = open.Folders.find(key);
+  if (at == open.Folders.end() || --at->second > 0) return;
+  open.Folders.erase(at);
   // Taken out of the folder it was made in, never of another put at its
   // name since.
   const int dir = ::open(Folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
