@@ -24,6 +24,7 @@
 #include "platform/Files.h"
 #include "platform/FixedText.h"
 #include "platform/NumberText.h"
+#include "platform/TemporaryRecordHold.h"
 
 namespace trevona {
 
@@ -712,6 +713,9 @@ bool TDXF::NestSheets() {
   EndRun();
   // The sheets written from here on are this nesting's.
   SheetsFrom_ = Files.FileList.size();
+  // Each sheet goes in place through a temporary file: the record that
+  // names them is made once for the nesting, not once a sheet.
+  const TTemporaryRecordHold temporaries(OutputFolder().native());
 
   // The parts list by exact file name; the first line of a name wins. It is
   // read in the output folder the run wrote it in; a list the run could not

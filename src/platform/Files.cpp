@@ -1,4 +1,5 @@
 #include "platform/Files.h"
+#include "platform/TemporaryRecordHold.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -372,6 +373,41 @@ void TemporaryDone(int folder, const std::string& tmp) {
   std::lock_guard<std::mutex> hold(open.Lock);
   if (open.Pid != ::getpid()) return;
   ForgetTemporary(in.Folder, open, *key);
+}
+
+TTemporaryRecordHold::TTemporaryRecordHold(const std::string& folder) : Folder_(folder) {
+  const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  const auto key = FolderKey(dir);
+  ::close(dir);
+  if (!key) return;
+  TOpenTemporaries& open = OpenTemporaries();
+  std::lock_guard<std::mutex> hold(open.Lock);
+  if (open.Pid != ::getpid()) {
+    open.Pid = ::getpid();
+    open.Folders.clear();
+  }
+  ++open.Folders[*key];
+  Device_ = static_cast<std::uint64_t>(key->first);
+  Inode_ = static_cast<std::uint64_t>(key->second);
+  Held_ = true;
+}
+
+TTemporaryRecordHold::~TTemporaryRecordHold() {
+  if (!Held_) return;
+  const std::pair<dev_t, ino_t> key{static_cast<dev_t>(Device_), static_cast<ino_t>(Inode_)};
+  TOpenTemporaries& open = OpenTemporaries();
+  std::lock_guard<std::mutex> hold(open.Lock);
+  if (open.Pid != ::getpid()) return;
+  const auto at = open.Folders.find(key);
+  if (at == open.Folders.end() || --at->second > 0) return;
+  open.Folders.erase(at);
+  // Taken out of the folder it was made in, never of another put at its
+  // name since.
+  const int dir = ::open(Folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  if (FolderKey(dir) == std::optional(key)) ::unlinkat(dir, OwnTemporaryRecord().c_str(), 0);
+  ::close(dir);
 }
 
 void RemoveTemporaryIn(int folder, const std::string& tmp) {

@@ -982,6 +982,66 @@ TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTh
   }
 }
 
+// A sheet the program saved, corrected by hand while the save's question
+// about another file is open: whatever the answer, it is not written over,
+// the words name it, and the record no longer names it, so the next save
+// asks about it.
+TEST_F(NestSavedBefore, ASheetCorrectedWhileTheQuestionIsOpenIsNotWrittenOver) {
+  const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  const std::string drawn = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's own sheet 4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  Write(Source(4), Sheet(4));
+  const std::string question =
+      "The folder " + Folder.string() +
+      " holds 1 file at a name this nest's files take that the program did not save there as it stands:\rBirch "
+      "ply-0.75-4.dxf: the program did not save it there.\r\rWrite this nest's file over it? (No keeps it, and this "
+      "nest's file of that name is not saved.)";
+  const std::string saved = "DXF files have been saved to:\r\r" + Folder.string() + "\r\r";
+  // The reverse-side file of the nest saved before, which this one has none of.
+  const std::string reverseGoes = "\r\r1 file of the nest saved there before was taken out.";
+  struct Case {
+    const char* answer;
+    TBoxButton button;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"Yes", TBoxButton::Yes,
+       saved + "3 sheet files of this nest.\r\rNot written over, and this nest's file of that name was not saved:\r"
+               "Birch ply-0.75-2.dxf: it was changed since the program saved it." +
+           reverseGoes},
+      {"No", TBoxButton::No,
+       saved + "2 sheet files of this nest.\r\rNot written over, and this nest's files of those names were not saved:"
+               "\rBirch ply-0.75-4.dxf: the program did not save it there.\rBirch ply-0.75-2.dxf: it was changed "
+               "since the program saved it." +
+           reverseGoes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    SaveThreeSheetsThenMakeOne();
+    Dxf.NestedFiles.clear();
+    for (int n : {1, 2, 3, 4})
+      Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+    Write(Folder / "Birch ply-0.75-4.dxf", drawn);
+    std::vector<std::string> asked;
+    const TNestMessage m = SaveNest(Dxf, [&](const std::string& q) {
+      asked.push_back(q);
+      Write(Folder / "Birch ply-0.75-2.dxf", mine);
+      return c.button;
+    });
+    EXPECT_EQ(asked, std::vector<std::string>{question});
+    EXPECT_EQ(m.Text, c.said);
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), mine);
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-4.dxf"), c.button == TBoxButton::Yes ? Sheet(4) : drawn);
+    for (int n : {1, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
+    const std::vector<std::string> record = Items(ReadBytes(Folder / kSavedNestRecord));
+    EXPECT_TRUE(std::none_of(record.begin(), record.end(),
+                             [](const std::string& line) { return line.rfind("Birch ply-0.75-2.dxf", 0) == 0; }))
+        << ReadBytes(Folder / kSavedNestRecord);
+    const std::string next = SaveNest(Dxf).Text;
+    EXPECT_NE(next.find("\rBirch ply-0.75-2.dxf: the program did not save it there."), std::string::npos) << next;
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), mine);
+  }
+}
+
 // Sets or clears the immutable flag of a file, as chattr +i and -i do;
 // false where this user or the file system cannot.
 bool SetImmutable(const fs::path& file, bool on) {

@@ -321,5 +321,55 @@ TEST_F(ProjectRoomSave, ADamagedRoomFileIsKeptAsideAndNamedBeforeTheRoomsAreWrit
   }
 }
 
+// A damaged room file with every name beside it taken (Job.krm.damaged up
+// to Job.krm.damaged999, files of the person's): it cannot be kept aside,
+// so no room command writes over it, the project's Save neither, and the
+// words say why. Once a name is free, the next write keeps it there.
+TEST_F(ProjectRoomSave, ADamagedRoomFileThatCannotBeKeptAsideIsNotWrittenOver) {
+  Restore();
+  {
+    TRoomJob job(Data());
+    MakeJob(job);
+    job.Projects.QuickJobSaveClick();
+  }
+  const std::string whole = ReadWholeFile(Projects() / "Job.krm").value_or("");
+  ASSERT_GT(whole.size(), 60000u);
+  const std::string damaged = whole.substr(0, 60000);
+  ASSERT_TRUE(WriteFileAtomic(Projects() / "Job.krm", damaged));
+  for (int n = 1; n <= 999; ++n) {
+    const std::string aside = "Job.krm.damaged" + (n == 1 ? std::string() : std::to_string(n));
+    ASSERT_TRUE(WriteFileAtomic(Projects() / aside, "a person's own " + std::to_string(n)));
+  }
+
+  TRoomJob job(Data());
+  ASSERT_TRUE(job.OpenFromList("Job.kpJ"));
+  ASSERT_EQ(job.Errors.size(), 1u);
+  job.Rooms.RoomSize.Width = 150;
+  job.Rooms.StoreRoomSettings();
+  EXPECT_FALSE(job.Rooms.WriteRoomFile());
+  ASSERT_EQ(job.Errors.size(), 2u);
+  EXPECT_EQ(job.Errors[1], "The rooms were not saved: the file \"Job.krm\" is damaged and could not be kept aside "
+                           "(File exists), so it was not written over.");
+  EXPECT_TRUE(ReadWholeFile(Projects() / "Job.krm") == damaged);
+  job.Projects.QuickJobSaveClick();
+  EXPECT_TRUE(ReadWholeFile(Projects() / "Job.krm") == damaged);
+  for (int n : {1, 500, 999}) {
+    const std::string aside = "Job.krm.damaged" + (n == 1 ? std::string() : std::to_string(n));
+    EXPECT_EQ(ReadWholeFile(Projects() / aside), std::optional<std::string>("a person's own " + std::to_string(n)));
+  }
+
+  // A name made free: the next write keeps the damaged file there.
+  fs::remove(Projects() / "Job.krm.damaged500");
+  EXPECT_TRUE(job.Rooms.WriteRoomFile());
+  EXPECT_TRUE(ReadWholeFile(Projects() / "Job.krm.damaged500") == damaged);
+  ASSERT_FALSE(job.Errors.empty());
+  EXPECT_EQ(job.Errors.back(), "The file \"Job.krm\" could not be read when its project was opened: it is damaged. "
+                               "It is kept as \"Job.krm.damaged500\" in the folder \"" +
+                                   Projects().string() + "\", and the rooms are saved in a new \"Job.krm\".");
+  auto rooms = std::make_unique<TRoomRecord>();
+  ASSERT_TRUE(ReadRoomRecord(Projects() / "Job.krm", *rooms));
+  EXPECT_EQ(rooms->Width[0], 150);
+}
+
 }  // namespace
 }  // namespace trevona

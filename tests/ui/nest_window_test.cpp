@@ -410,5 +410,67 @@ TEST_F(NestWindow, ABitTypedInMillimetresAsTheNestsOwnIsNoChangeAndAChangeReadsA
                             "this nest as it is.)");
 }
 
+// A sheet the program saved, corrected by hand in the nest's folder: each
+// Save Nest after it asks before it writes over it, the second after No as
+// the first did, now as a file the program did not save there, and No
+// keeps it each time. Yes writes the nest's sheet over it.
+TEST_F(NestWindow, EverySaveAfterNoOnACorrectedSheetAsksAgain) {
+  TDXF& dxf = StartRun();
+  dxf.DXFProject = "Kitchen1.kpJ";
+  AddPart("Side-A1", 20, 30);
+  const std::filesystem::path nests = Root / "Nests", folder = nests / "Kitchen1";
+  std::filesystem::create_directories(nests);
+  dxf.NestSavePath = nests.string();
+  TNestForm& nest = SeeNest();
+  ASSERT_TRUE(nest.isVisible());
+  ASSERT_EQ(SheetsOfTheNest(), std::set<std::string>{"Birch ply-0.75-1.dxf"});
+  const std::filesystem::path sheet = folder / "Birch ply-0.75-1.dxf";
+
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Ok};
+  byhand::Press(nest.Button("SaveNest"));
+  ASSERT_TRUE(boxes.Steps.empty());
+  const std::string nestSheet = ReadWholeFile(sheet).value_or("");
+  ASSERT_FALSE(nestSheet.empty());
+  const std::string mine =
+      "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  std::ofstream(sheet, std::ios::binary | std::ios::trunc) << mine;
+
+  const std::string asked = "The folder " + folder.string() +
+                            " holds 1 file at a name this nest's files take that the program did not save there as "
+                            "it stands:\nBirch ply-0.75-1.dxf: ";
+  const std::string overIt = "\n\nWrite this nest's file over it? (No keeps it, and this nest's file of that name is "
+                             "not saved.)";
+  const std::string saved = "DXF files have been saved to:\n\n" + folder.string() + "\n\n";
+  const char* const changed = "it was changed since the program saved it.";
+  const char* const notSaved = "the program did not save it there.";
+  struct Save {
+    const char* what;
+    test::TBoxStep answer;
+    const char* why;
+    bool theirsStays;
+  };
+  const Save saves[] = {
+      {"the first save after the correction", test::TBoxStep::No, changed, true},
+      {"the next save", test::TBoxStep::No, notSaved, true},
+      {"the third", test::TBoxStep::No, notSaved, true},
+      {"Yes at last", test::TBoxStep::Yes, notSaved, false},
+  };
+  for (const Save& s : saves) {
+    SCOPED_TRACE(s.what);
+    boxes.Shown.clear();
+    boxes.Steps = {s.answer, test::TBoxStep::Ok};
+    byhand::Press(nest.Button("SaveNest"));
+    ASSERT_TRUE(boxes.Steps.empty());
+    ASSERT_EQ(boxes.Shown.size(), 2u);
+    EXPECT_EQ(boxes.Shown[0], asked + s.why + overIt);
+    EXPECT_EQ(boxes.Shown[1], s.theirsStays ? saved + "0 sheet files of this nest.\n\nNot written over, and this "
+                                                      "nest's file of that name was not saved:\nBirch ply-0.75-1.dxf: " +
+                                                  s.why
+                                            : saved + "1 sheet file of this nest.");
+    EXPECT_EQ(ReadWholeFile(sheet).value_or(""), s.theirsStays ? mine : nestSheet);
+  }
+}
+
 }  // namespace
 }  // namespace trevona
