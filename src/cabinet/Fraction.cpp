@@ -51,9 +51,15 @@ long RoundHalfEven(double q) {
 }
 
 // A whole number as a person writes it: 100000, never the "1e+05" the
-// shortest text of the number would be.
+// shortest text of the number would be. Every size a list writes is such a
+// number, so it goes through the integer writer: the fixed-point writer of a
+// double costs several times as much.
 std::string WholeText(double whole) {
   char buf[400];
+  if (std::fabs(whole) < 0x1p62) {
+    const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(whole));
+    return std::string(buf, res.ptr);
+  }
   const auto res = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0);
   return res.ec == std::errc() ? std::string(buf, res.ptr) : FormatNumber(whole);
 }

@@ -219,7 +219,10 @@ void TWood::NoteClosedCornerFace() {
 
 void TWood::NoteUnmade(std::string name) {
   const std::string cabinet = PartLabel + std::to_string(FileCount + 1);
-  for (std::size_t i = 0; i < Unmade.size(); ++i)
+  // Every part of an unmade door or drawer tells of it, and a cabinet's
+  // parts are listed one after another: the note it repeats is among the
+  // last ones, so the look starts there.
+  for (std::size_t i = Unmade.size(); i-- > 0;)
     if (Unmade[i] == name && UnmadeIn[i] == cabinet) return;
   Unmade.push_back(std::move(name));
   UnmadeIn.push_back(cabinet);
