@@ -87,6 +87,13 @@ TEST(Fraction, LengthTextInEveryUnitMode) {
       {3937, M, false, "100000"},
       {3937, F, false, "3937 "},
       {3937, D, false, "3937.00"},
+      // Far past it, whole numbers are still written out to the last digit,
+      // on either side of the largest a 64-bit integer holds with room.
+      {39370, M, false, "1000000"},
+      {1234567.5, F, false, "1234567 1/2"},
+      {4611686018427386880.0, F, false, "4611686018427386880 "},
+      {4611686018427387904.0, F, false, "4611686018427387904 "},
+      {-1e20, F, false, "-100000000000000000000 "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LengthText(c.value, c.mode, c.highResolve), c.text)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/XiDialog.h"
@@ -296,6 +297,33 @@ TEST(WoodParts, SizeChecksShowTheirTextsInTheirKindOfBox) {
         << box.Message;
   wood.ClearEstimate();
   EXPECT_TRUE(wood.LeftOut.empty());
+}
+
+// Every part of an unmade door or drawer tells of it. A project's list names
+// each once for each cabinet it is in, in the order first told, also where a
+// cabinet's parts come again after another cabinet's (a run by groups).
+TEST(WoodParts, AnUnmadeDoorOrDrawerIsNamedOnceForEachCabinetItIsIn) {
+  TScriptedMessages script;
+  TXiDialog dialog(&script);
+  TWood wood;
+  wood.Messages = &dialog;
+  const std::pair<int, const char*> told[] = {
+      {0, "Drawer 1A"}, {0, "Door 1A"},   {0, "Drawer 1A"}, {0, "Door 1A"},  // the first cabinet, told twice
+      {1, "Drawer 1A"}, {1, "Drawer 2B"}, {1, "Drawer 1A"},                  // the same drawer in the next
+      {0, "Drawer 1A"}, {0, "Door 1A"},                                      // the first again, later
+      {4, "Door 1A"},   {1, "Drawer 2B"}, {4, "Door 1A"},                    // the last, and the middle again
+  };
+  for (const auto& [cabinet, name] : told) {
+    wood.FileCount = cabinet;
+    wood.NoteUnmade(name);
+  }
+  script.Answers = {TBoxButton::Ok};
+  EXPECT_FALSE(wood.CheckProjectSizes());
+  ASSERT_EQ(script.Shown.size(), 1u);
+  EXPECT_EQ(script.Shown[0].Message.substr(0, script.Shown[0].Message.find("\r\rDoors or drawers in a")),
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDrawer 1A of cabinet A1\rDoor 1A of cabinet A1\rDrawer 1A of cabinet A2\rDrawer 2B of "
+            "cabinet A2\rDoor 1A of cabinet A5");
 }
 
 TEST(WoodParts, FitSheetWidthTurnsOnlySheetPartsThatFitAcross) {
