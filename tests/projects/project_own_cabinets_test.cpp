@@ -31,40 +31,63 @@ class ProjectOwnCabinets : public CncRunFixture {
     Session.OpenCabinetClockTimer();
     ASSERT_EQ(Session.Cabinet().FileName.Get(), name);
   }
-  // The rows of the part table labelled `label`, sorted: the project's
-  // list orders them by part over all its cabinets.
-  std::vector<std::string> RowsOf(const std::string& label) const {
+  // The rows of the part table labelled `label`, sorted, one a line: the
+  // project's list orders them by part over all its cabinets.
+  std::string RowsOf(const std::string& label) const {
     std::vector<std::string> rows;
     for (const std::string& row : ListedRows())
       if (row.rfind(label + "|", 0) == 0) rows.push_back(row);
     std::sort(rows.begin(), rows.end());
-    return rows;
+    std::string text;
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
   }
-  // The part files of the last DXF run that the parts list gives `cabinet`.
+  // The part files of the last DXF run that the parts list gives `cabinet`,
+  // read where the run wrote them (each in its material's folder).
   TPartFiles PartFilesOf(const std::string& cabinet) const {
+    std::map<std::string, fs::path> written;
+    for (const std::string& f : Dxf.Files.FileList) written[fs::path(f).filename().string()] = f;
     TPartFiles files;
     const std::vector<std::string> lines = test::SplitCrLf(ReadWholeFile(Dxf.PartsListPath()).value_or(""));
     for (const std::string& line : lines)
       if (GetField(line, 6, ',') == cabinet) {
         const std::string name = GetField(line, 0, ',');
-        files[name] = ReadWholeFile(Dxf.OutputFolder() / name).value_or("(no file)");
+        const auto at = written.find(name);
+        const std::optional<std::string> bytes = at == written.end() ? std::nullopt : ReadWholeFile(at->second);
+        EXPECT_TRUE(bytes && !bytes->empty()) << name << " of " << cabinet << " was not read back";
+        files[name] = bytes.value_or("");
       }
     return files;
   }
 };
 
-// A face-frame, a frameless and a two-section cabinet, and a drawer base
-// whose drawer sides are dadoed, in a project; a frameless cabinet of three
-// sections with none of that stands in the editor while the project's list
-// and DXF run are made.
+// In a project: a face-frame cabinet whose drawer sides are not dadoed, a
+// frameless one, a frameless two-section cabinet with a blind corner on its
+// right (its blind panel stands behind section B's shelf), a face-frame
+// two-section cabinet, and a drawer base whose drawer sides are dadoed. A
+// frameless cabinet of three sections, its drawer sides not dadoed, stands
+// in the editor while the project's list and DXF run are made.
 TEST_F(ProjectOwnCabinets, EachCabinetsRowsAndPartFilesAreItsOwnFullCutlists) {
   struct Cabinet {
     const char* name;
     std::function<void()> make;
   };
   const Cabinet cabinets[] = {
-      {"Face frame.k3D", [&] { Template(false); }},
+      {"Face frame.k3D",
+       [&] {
+         Template(false);
+         Click(false, MillingItem::DadoDrawerSides, false);
+       }},
       {"Frameless.k3D", [&] { Template(true); }},
+      {"Blind corner.k3D",
+       [&] {
+         Template(true);
+         SetDimension("Cabinet Width", 36);
+         Run(TInteriorCommand::AddMullion);
+         Click(false, MillingItem::Corner90Right, true);
+         SelectSection(2);
+         Run(TInteriorCommand::AddShelf);
+       }},
       {"Two sections.k3D",
        [&] {
          Template(false);
@@ -90,20 +113,23 @@ TEST_F(ProjectOwnCabinets, EachCabinetsRowsAndPartFilesAreItsOwnFullCutlists) {
   SetDimension("Cabinet Width", 40);
   Run(TInteriorCommand::AddMullion);
   Run(TInteriorCommand::AddMullion);
+  Click(false, MillingItem::DadoDrawerSides, false);
   SaveAs("In the editor.k3D");
   ASSERT_EQ(Session.Cabinet().SectionCount, 3);
   ASSERT_EQ(Session.Cabinet().Parts[kFaceFrameCabinetByte], 0);
+  ASSERT_FALSE(Session.Cabinet().Milling[MillingItem::DadoDrawerSides]);
 
   SelectCabinets(names);
   Projects.AddCabinetsClick();
   Projects.CabinetLoadClockTimer();
-  ASSERT_EQ(Projects.Project().Count(), 4);
+  const int count = static_cast<int>(names.size());
+  ASSERT_EQ(Projects.Project().Count(), count);
 
   // Each cabinet opened alone from the project's cabinet list: its Full
   // Cutlist and its Full Cutlist DXF.
-  std::vector<std::vector<std::string>> ownRows;
+  std::vector<std::string> ownRows;
   std::vector<TPartFiles> ownFiles;
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < count; ++slot) {
     Projects.CabinetListChange(slot);
     Projects.CabinetLoadClockTimer();
     ASSERT_EQ(Session.Cabinet().FileName.Get(), names[static_cast<std::size_t>(slot)]);
@@ -117,19 +143,25 @@ TEST_F(ProjectOwnCabinets, EachCabinetsRowsAndPartFilesAreItsOwnFullCutlists) {
   Open("In the editor.k3D");
   Calc->Run(TProjectListCommand::AllCabinets);
   Calc->CutClockTimer();
-  std::vector<std::vector<std::string>> projectRows;
-  for (int slot = 0; slot < 4; ++slot) projectRows.push_back(RowsOf("A" + std::to_string(slot + 1)));
+  std::vector<std::string> projectRows;
+  for (int slot = 0; slot < count; ++slot) projectRows.push_back(RowsOf("A" + std::to_string(slot + 1)));
   Runs->ProjectCommand(TDxfProjectKind::AllCabinets);
   Calc->CutClockTimer();
   EXPECT_EQ(Session.Cabinet().FileName.Get(), "In the editor.k3D");
 
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < count; ++slot) {
     const std::size_t i = static_cast<std::size_t>(slot);
     SCOPED_TRACE(names[i]);
     EXPECT_FALSE(ownRows[i].empty());
     EXPECT_EQ(projectRows[i], ownRows[i]);
     EXPECT_FALSE(ownFiles[i].empty());
-    EXPECT_EQ(PartFilesOf(names[i]), ownFiles[i]);
+    const TPartFiles projectFiles = PartFilesOf(names[i]);
+    std::vector<std::string> ownNames, projectNames;
+    for (const auto& [name, bytes] : ownFiles[i]) ownNames.push_back(name);
+    for (const auto& [name, bytes] : projectFiles) projectNames.push_back(name);
+    ASSERT_EQ(projectNames, ownNames);
+    for (const auto& [name, bytes] : ownFiles[i])
+      EXPECT_EQ(projectFiles.at(name), bytes) << name << " of the project's run is not the cabinet's own";
   }
 }
 

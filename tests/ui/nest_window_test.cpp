@@ -413,7 +413,9 @@ TEST_F(NestWindow, ABitTypedInMillimetresAsTheNestsOwnIsNoChangeAndAChangeReadsA
 // A sheet the program saved, corrected by hand in the nest's folder: each
 // Save Nest after it asks before it writes over it, the second after No as
 // the first did, now as a file the program did not save there, and No
-// keeps it each time. Yes writes the nest's sheet over it.
+// keeps it each time. Yes writes the nest's sheet over it. The second and
+// third saves meet the same folder and the same question word for word:
+// only the third shows a No that is remembered from one save to the next.
 TEST_F(NestWindow, EverySaveAfterNoOnACorrectedSheetAsksAgain) {
   TDXF& dxf = StartRun();
   dxf.DXFProject = "Kitchen1.kpJ";
