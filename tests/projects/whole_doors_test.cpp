@@ -610,20 +610,23 @@ TEST_F(WholeDoors, ARefusedOpeningWidthLeavesTheCabinetItsFileAndTheChosenDimens
     const char* Preset;
     bool Mullion;  // a section more before the file is saved
     int Chosen;    // the dimension chosen in the list
+    const char* ChosenText;  // as the list reads it
     std::vector<std::pair<int, double>> Stored;  // sizes as the file holds them
     int Section;
     TInteriorCommand Step;
     const char* Said;
   };
   const TCase cases[] = {
-      {"Base Sink 3xDrawer 4xDoor", false, Dim::OpeningSectionA, {{Dim::OpeningSectionC, 60}, {Dim::DrawerDepth, 23}},
-       3, TInteriorCommand::SetSectionOpening, "There is no room for this in section A: its width would come out at -38. Nothing was changed."},
-      {"Upper 45 2xDoorMPGlass", true, Dim::OpeningSectionB,
+      {"Base Sink 3xDrawer 4xDoor", false, Dim::OpeningSectionA, "Opening Section A",
+       {{Dim::OpeningSectionC, 60}, {Dim::DrawerDepth, 23}}, 3, TInteriorCommand::SetSectionOpening,
+       "There is no room for this in section A: its width would come out at -38. Nothing was changed."},
+      {"Upper 45 2xDoorMPGlass", true, Dim::OpeningSectionB, "Opening Section B",
        {{Dim::OpeningSectionB, 60}, {Dim::OpeningPartitionB, 5}, {Dim::OpeningPartitionC, 6}}, 2,
-       TInteriorCommand::SetSectionOpening, "There is no room for this in section A: its width would come out at -30 9/16. Nothing was changed."},
+       TInteriorCommand::SetSectionOpening,
+       "There is no room for this in section A: its width would come out at -30 9/16. Nothing was changed."},
       // Its second partition drawer is held at a width already: the first is held now.
-      {"Base Island 3xDrawer 2xDoor", false, Dim::OpeningDrawerPA1, {{Dim::OpeningDrawerPA1, 60}, {Dim::DrawerDepth, 40}},
-       1, TInteriorCommand::SetPartitionDrawerWidth, 
+      {"Base Island 3xDrawer 2xDoor", false, Dim::OpeningDrawerPA1, "Opening/Drawer PA1",
+       {{Dim::OpeningDrawerPA1, 60}, {Dim::DrawerDepth, 40}}, 1, TInteriorCommand::SetPartitionDrawerWidth,
        "There is no room for this in section A: the front of drawer 3 in its partition area would come out at -50. "
        "Nothing was changed."},
   };
@@ -633,8 +636,7 @@ TEST_F(WholeDoors, ARefusedOpeningWidthLeavesTheCabinetItsFileAndTheChosenDimens
     Session.MarkSaved();
     Build(c.Preset);
     if (c.Mullion) Run(TInteriorCommand::AddMullion);
-    const std::string chosen(kDimensionNames[std::size_t(c.Chosen)]);
-    SetDimension(chosen, Session.Cabinet().dims[c.Chosen]);
+    SetDimension(c.ChosenText, Session.Cabinet().dims[c.Chosen]);
     TCabinetRecord stored = Session.Cabinet();
     for (const auto& [item, value] : c.Stored) stored.dims[item] = value;
     ASSERT_TRUE(WriteCabinetFile(file, stored));
@@ -665,7 +667,7 @@ TEST_F(WholeDoors, ARefusedOpeningWidthLeavesTheCabinetItsFileAndTheChosenDimens
     EXPECT_TRUE(HeldSteps(Session.Interior.UndoStore) == steps);
     EXPECT_EQ(Session.State().DimensionItem, c.Chosen);
     EXPECT_EQ(Session.State().CurrentDimension, state.CurrentDimension);
-    EXPECT_EQ(Session.Controls.DimsSortText, chosen);
+    EXPECT_EQ(Session.Controls.DimsSortText, c.ChosenText);
     EXPECT_EQ(Session.State().SelectedSection, c.Section);
     Session.QuickSaveClick();
     EXPECT_TRUE(ReadWholeFile(file) == savedBefore);
