@@ -953,54 +953,41 @@ bool TCabinetSession::RefusedForRoom(const std::vector<TShortOpening>& before, c
   return true;
 }
 
-void TCabinetSession::FixSectionOpening() {
+bool TCabinetSession::FixSectionOpening() {
   const int s = std::clamp(State().SelectedSection, 1, 3) - 1;
-  const TCabinetRecord record = Cabinet_;
-  const TUndoStore undo = Interior.UndoStore;
-  const TEditorState state = State();
-  const std::vector<TShortOpening> shortBefore = ShortOpenings(Cabinet_);
   PushSnapshot(Interior, Cabinet_);
   Cabinet_.Block(s)[SectionByte::WidthFixed] = 1;
   int n = 0;
   for (int k = 0; k < 3; ++k) n += Cabinet_.Block(k)[SectionByte::WidthFixed] != 0;
   Interior.UndoStore.DropUnchanged(Cabinet_);
-  if (n <= State().SectionCount - 1) {
-    // A width fixed wider than the face leaves the section that takes the
-    // rest less than nothing.
-    if (RefusedForRoom(shortBefore, record, undo, state)) return;
-    RebuildCabinetModel();
-    return;
-  }
+  // A width fixed wider than the face leaves the section that takes the
+  // rest less than nothing: the editor's rebuild refuses that, as it
+  // refuses every command that leaves an opening with no room.
+  if (n <= State().SectionCount - 1) return true;
   XiDialog1_.ShowOkBox(kSectionOpeningTexts[std::clamp(n, 1, 3) - 1]);
   Cabinet_.Block(s)[SectionByte::WidthFixed] = 0;
+  return false;
 }
 
-void TCabinetSession::FixPartitionDrawerWidth(int position) {
+bool TCabinetSession::FixPartitionDrawerWidth(int position) {
   PickedUpperDrawer = std::clamp(position, 1, 3);
   const int s = std::clamp(State().SelectedSection, 1, 3) - 1;
   const int d = PickedUpperDrawer;
   std::uint8_t* block = Cabinet_.Block(s);
   const int b = block[SectionByte::UpperDrawers];
-  const TCabinetRecord record = Cabinet_;
-  const TUndoStore undo = Interior.UndoStore;
-  const TEditorState state = State();
-  const std::vector<TShortOpening> shortBefore = ShortOpenings(Cabinet_);
   PushSnapshot(Interior, Cabinet_);
   if (b < d) {
     XiDialog1_.ShowErrorBox("Drawer selected does not exist yet!");
-    return;
+    return false;
   }
   block[SectionByte::UpperDrawers + d] = 1;
   int n = 0;
   for (int k = 0; k < 3; ++k) n += block[SectionByte::UpperDrawer1Fixed + k] != 0;
   Interior.UndoStore.DropUnchanged(Cabinet_);
-  if (n <= b - 1) {
-    if (RefusedForRoom(shortBefore, record, undo, state)) return;
-    RebuildCabinetModel();
-    return;
-  }
+  if (n <= b - 1) return true;
   XiDialog1_.ShowOkBox(kDrawerWidthTexts[std::clamp(b, 1, 3) - 1]);
   block[SectionByte::UpperDrawers + d] = 0;
+  return false;
 }
 
 // ================================================================ saved state

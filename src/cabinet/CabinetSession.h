@@ -282,8 +282,8 @@ class TCabinetSession : public IInteriorServices {
   // select, step or edit the chosen dimension.
   void DimsSortChange();
   void DimsSortKeyDown(TDimsKey key);
-  void FixSectionOpening() override;
-  void FixPartitionDrawerWidth(int position) override;
+  bool FixSectionOpening() override;
+  bool FixPartitionDrawerWidth(int position) override;
 
   // ---- where the cabinet came from ----
   const TCabinetOrigin& Origin() const { return Origin_; }
@@ -398,13 +398,13 @@ class TCabinetSession : public IInteriorServices {
     return Services.ShortOpenings ? Services.ShortOpenings(record) : std::vector<TShortOpening>{};
   }
   std::string SizeText(double inches) const override { return Fraction1_.LengthText(inches); }
-  // A typed size or an opening-size command whose cabinet leaves an opening
-  // below zero that was not short `before` (or shorter than it was): the
-  // cabinet, undo store and undo buttons go back to `record`, `undo` and
-  // `state` and the refusal is shown. False: the change fits.
+  // A typed size whose cabinet leaves an opening below zero that was not
+  // short `before` (or shorter than it was): the cabinet, undo store and
+  // undo buttons go back to `record`, `undo` and `state` and the refusal is
+  // shown. False: the change fits.
   bool RefusedForRoom(const std::vector<TShortOpening>& before, const TCabinetRecord& record, const TUndoStore& undo,
                       const TEditorState& state);
-  // How many typed sizes and opening-size commands were refused so.
+  // How many typed sizes were refused so.
   int RoomRefusals = 0;
 
   // The unit mode's length text.

@@ -300,8 +300,6 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
   const TCabinetRecord before = record_;
   TEditResult out;
   switch (command) {
-    case TInteriorCommand::SetSectionOpening:
-    case TInteriorCommand::SetPartitionDrawerWidth:
     case TInteriorCommand::StartOver:
     case TInteriorCommand::ForceEmpty: break;
     default:
@@ -637,18 +635,21 @@ void TInteriorEditor::CenterPartition(TEditResult& out) {
 
 void TInteriorEditor::SetSectionOpening(TEditResult& out) {
   if (State.DimensionItem >= 65 && State.DimensionItem <= 67) {
-    services_.FixSectionOpening();
-    SelectDimension(65 + SectionIndex());
+    if (services_.FixSectionOpening()) Rebuild(out);
+    // A refused width leaves the dimension the person chose: showing the
+    // section's own would bring the dimension rules into the cabinet again.
+    if (!(fit_ && fit_->Refused)) SelectDimension(65 + SectionIndex());
   } else {
     Inform(kSelectSectionText, out);
   }
 }
 
 void TInteriorEditor::SetPartitionDrawerWidth(TEditResult& out) {
-  if (State.DimensionItem >= 70 && State.DimensionItem <= 78)
-    services_.FixPartitionDrawerWidth((State.DimensionItem - 70) % 3 + 1);
-  else
+  if (State.DimensionItem >= 70 && State.DimensionItem <= 78) {
+    if (services_.FixPartitionDrawerWidth((State.DimensionItem - 70) % 3 + 1)) Rebuild(out);
+  } else {
     Inform(kSelectPartitionDrawerText, out);
+  }
 }
 
 void TInteriorEditor::Undo(TEditResult& out) {

@@ -109,9 +109,11 @@ class IInteriorServices {
   virtual void RebuildCabinetModel() {}
   // Shows the value of the given Dimensions item in the dimension editor.
   virtual void SelectDimension(int item) {}
-  // The opening-size commands of the dimension editor.
-  virtual void FixSectionOpening() {}
-  virtual void FixPartitionDrawerWidth(int position) {}
+  // The opening-size commands of the dimension editor. True: the width is
+  // fixed and the cabinet is to be rebuilt, which the editor does through
+  // the check every command passes; false: refused for its count, in words.
+  virtual bool FixSectionOpening() { return false; }
+  virtual bool FixPartitionDrawerWidth(int position) { return false; }
   // The openings that `record` would have below zero once laid out; none
   // where no layout is at hand.
   virtual std::vector<TShortOpening> ShortOpenings(const TCabinetRecord& record) { return {}; }

@@ -142,6 +142,16 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
     if (!(height > kLengthTolerance && width > kLengthTolerance))
       note(-1, p.Index, !(width < height) ? height : width, "Drawer Opening");
   }
+  // A lower door hangs in the opening its drawer slots leave under them.
+  // Slots that fill the area, or leave less than the least opening, leave
+  // none: no door is built there, and one the record holds is never cut.
+  // What is left under the least opening, or within the lengths' tolerance
+  // under 0, is no opening: it reads 0.
+  for (int s = 0; s < sections; ++s)
+    if (cabinet.Sections[s][SectionByte::LowerDoors] > 0 && !LowerOpeningThere(layout, s)) {
+      const double left = layout.LowerOpeningHeight[s];
+      note(FirstDoorOf(TDoorArea::Lower, s), -1, left < -kLengthTolerance ? left : 0.0, "Door Opening");
+    }
 
   // The doors there are: a made one has a row of its own or of its area.
   std::array<bool, 33> there{};

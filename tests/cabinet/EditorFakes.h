@@ -48,8 +48,14 @@ class RecordingServices : public IInteriorServices {
 
   void RebuildCabinetModel() override { ++Rebuilds; }
   void SelectDimension(int item) override { Selected.push_back(item); }
-  void FixSectionOpening() override { ++FixedSectionOpenings; }
-  void FixPartitionDrawerWidth(int position) override { FixedDrawerWidths.push_back(position); }
+  bool FixSectionOpening() override {
+    ++FixedSectionOpenings;
+    return true;
+  }
+  bool FixPartitionDrawerWidth(int position) override {
+    FixedDrawerWidths.push_back(position);
+    return true;
+  }
 };
 
 // A face-frame cabinet with one empty section whose drawer box and face

@@ -966,34 +966,46 @@ TEST_F(SessionTest, OpeningWithAProjectOpenOffersCloseOrAdd) {
 TEST_F(SessionTest, FixedOpeningsKeepOneSectionFree) {
   ASSERT_TRUE(Start());
   Rebuilds = 0;
+  // The buttons, with the dimension they need chosen in the list.
+  auto setSection = [&] {
+    Session.State().DimensionItem = Dim::OpeningSectionA;
+    Session.Interior.Run(TInteriorCommand::SetSectionOpening);
+  };
+  auto setDrawerWidth = [&](int item) {
+    Session.State().DimensionItem = item;
+    Session.Interior.Run(TInteriorCommand::SetPartitionDrawerWidth);
+  };
   Boxes.Answers.push_back(TBoxButton::Ok);
-  Session.FixSectionOpening();
+  setSection();
   EXPECT_EQ(BoxTexts().back(), "Need at least two sections for this command to work.");
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::WidthFixed], 0);
+  EXPECT_EQ(Rebuilds, 0);
 
   PersonsEdit(Session).SectionCount = 2;
   Session.State().SectionCount = 2;
-  Session.FixSectionOpening();
+  setSection();
   EXPECT_EQ(Rebuilds, 1);
   Session.State().SelectedSection = 2;
   Boxes.Answers.push_back(TBoxButton::Ok);
-  Session.FixSectionOpening();
+  setSection();
   EXPECT_EQ(BoxTexts().back(),
             "Mullion spacing only allowed in one of two section openings, the other opening takes up the "
             "remaining space.");
   EXPECT_EQ(Session.Cabinet().Block(1)[SectionByte::WidthFixed], 0);
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::WidthFixed], 1);
+  EXPECT_EQ(Rebuilds, 1);
 
   // Partition drawers: a missing drawer is an error, two of two is refused.
   Session.State().SelectedSection = 1;
   Boxes.Answers.push_back(TBoxButton::Ok);
-  Session.FixPartitionDrawerWidth(1);
+  setDrawerWidth(Dim::OpeningDrawerPA1);
   EXPECT_EQ(BoxTexts().back(), "Drawer selected does not exist yet!");
   PersonsEdit(Session).Block(0)[SectionByte::UpperDrawers] = 2;
-  Session.FixPartitionDrawerWidth(1);
+  setDrawerWidth(Dim::OpeningDrawerPA1);
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::UpperDrawer1Fixed], 1);
+  EXPECT_EQ(Rebuilds, 2);
   Boxes.Answers.push_back(TBoxButton::Ok);
-  Session.FixPartitionDrawerWidth(2);
+  setDrawerWidth(Dim::OpeningDrawerPA1 + 1);  // PA2
   EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::UpperDrawer1Fixed + 1], 0);
   EXPECT_EQ(BoxTexts().back(),
             "Drawer mullion spacing only allowed in one of two drawer openings, the other opening takes up the "

@@ -33,13 +33,14 @@ class CncOutputCases : public CncRunFixture {
       const auto faults = Faults(f);
       EXPECT_TRUE(faults.empty()) << faults.front();
     }
-    // The cut list's own size warnings (a negative size, parts of no size
-    // left out) aside.
+    // The cut list's own warnings (a negative size, parts of no size left
+    // out, doors and drawers it does not make) aside.
     std::size_t warnings = 0, warning = Answers.Shown.size(), question = Answers.Shown.size();
     for (std::size_t i = 0; i < Answers.Shown.size(); ++i) {
       const std::string& m = Answers.Shown[i].Message;
       const bool told = Answers.Shown[i].Kind == TBoxKind::Warning && m != TWood::CabinetSizeWarning &&
-                        m.rfind("Values in the cutlist width or length returned a zero or negative result.", 0) != 0;
+                        m.rfind("Values in the cutlist width or length returned a zero or negative result.", 0) != 0 &&
+                        m.rfind("There is no room to make these doors and drawers.", 0) != 0;
       warnings += told;
       if (told && warning == Answers.Shown.size()) warning = i;
       if (Answers.Shown[i].Message == kDxfProcessingQuestion) question = i;
@@ -123,6 +124,9 @@ TEST_F(CncOutputCases, SlidesOfDrawersBelowAShortCabinetAreLeftOutByName) {
                       "(16 1/4 inch long) and were left out."),
             std::string::npos)
       << said;
+  // The three slots take more than the lower area (no check stands in this
+  // fixture): the door under them has no opening, and is named, not cut.
+  EXPECT_EQ(Wood1.Unmade, std::vector<std::string>{"Door 1A"});
 }
 
 // A 12 1/4-in. corner cabinet under a 3 1/4-in. carcass rail: the rail's

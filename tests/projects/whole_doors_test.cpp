@@ -237,6 +237,113 @@ TEST_F(WholeDoors, ADoorAddedWhereTheDoorsAreNotMadeIsRefused) {
   }
 }
 
+// Drawer slots that take all the height of a lower area leave no opening
+// under them, and a door there is neither built nor cut. Whichever step
+// would leave a door so is refused in words, in any section of the three:
+// the door added under slots that fill the area, a slot typed to fill the
+// area over a door, a drawer added that fills it. On the template's 27 in.
+// opening one slot of 25 1/2 and the rail under it fill it.
+TEST_F(WholeDoors, AStepThatLeavesADoorNoOpeningUnderTheDrawersIsRefused) {
+  struct TCase {
+    int Section;
+    std::function<void()> Before, Step;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {1,
+       [&] {
+         Run(TInteriorCommand::AddDrawer);
+         SetDimension("Opening/Drawer A1", 25.5);
+       },
+       [&] { Run(TInteriorCommand::AddDoor); },
+       "There is no room for this in section A: the opening of each door in its lower area would come out at 0. "
+       "Nothing was changed."},
+      {2,
+       [&] {
+         Run(TInteriorCommand::AddDoor);
+         Run(TInteriorCommand::AddDrawer);
+       },
+       [&] { SetDimension("Opening/Drawer B1", 25.5); },
+       "There is no room for this in section B: the opening of each door in its lower area would come out at 0. "
+       "Nothing was changed."},
+      {3,
+       [&] {
+         SetDimension("Opening/Drawer C1", 25.5);
+         Run(TInteriorCommand::AddDoor);
+       },
+       [&] { Run(TInteriorCommand::AddDrawer); },
+       "There is no room for this in section C: the opening of each door in its lower area would come out at 0. "
+       "Nothing was changed."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Section);
+    Session.MarkSaved();  // the test keeps none of its cabinets
+    Session.LoadTemplateExecute(false);
+    Run(TInteriorCommand::ForceEmpty);
+    Run(TInteriorCommand::AddMullion);
+    Run(TInteriorCommand::AddMullion);
+    ASSERT_EQ(Session.Cabinet().SectionCount, 3);
+    SelectSection(c.Section);
+    const std::size_t quiet = Answers.Shown.size();
+    c.Before();
+    ASSERT_EQ(SaidSince(quiet), std::vector<std::string>{});
+    ASSERT_EQ(Unmade(), std::vector<std::string>{});
+    const TCabinetRecord before = Session.Cabinet();
+    const int undoSteps = Session.Interior.UndoStore.Count();
+    const std::size_t shown = Answers.Shown.size();
+    c.Step();
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
+    EXPECT_EQ(std::memcmp(&Session.Cabinet(), &before, sizeof before), 0);
+    EXPECT_EQ(Session.Interior.UndoStore.Count(), undoSteps);
+    EXPECT_EQ(Unmade(), std::vector<std::string>{});
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+  }
+}
+
+// Held so in a file (the slot fills the area, or leaves it a hair under the
+// least opening, 1/16 in.), the door is named unmade, as every door that
+// is not made, and none of its parts is listed; the drawer over it is
+// listed whole. A second door there is refused.
+TEST_F(WholeDoors, ADoorWithNoOpeningUnderItsDrawersIsNamedUnmade) {
+  for (const double left : {0.0, 1.0 / 32}) {
+    SCOPED_TRACE(left);
+    Session.MarkSaved();
+    Session.LoadTemplateExecute(false);
+    Run(TInteriorCommand::ForceEmpty);
+    Run(TInteriorCommand::AddDoor);
+    Run(TInteriorCommand::AddDrawer);
+    ASSERT_EQ(Unmade(), std::vector<std::string>{});
+    PersonsEdit(Session).dims[Dim::OpeningDrawerA1] = 25.5 - left;  // as the file holds it
+    Session.RebuildCabinetModel();
+    EXPECT_EQ(Unmade(), std::vector<std::string>{"Door 1A"});
+    const std::size_t shown = Answers.Shown.size();
+    Commands->RunSingleCabinet(TCutListKind::Full);
+    EXPECT_EQ(Wood1.Unmade, std::vector<std::string>{"Door 1A"});
+    int drawerFaces = 0;
+    for (int i = 0; i < Wood1.PartCount; ++i) {
+      const TPartRowRecord& row = Wood1.PartTable[std::size_t(i)];
+      EXPECT_NE(row.PartNames.rfind("Door", 0), 0u) << row.PartNames;
+      if (row.PartNames.rfind("Drawer Face(s)", 0) == 0) drawerFaces += row.Quantity;
+    }
+    EXPECT_EQ(drawerFaces, 1);
+    ASSERT_EQ(Answers.Shown.size(), shown + 1);
+    EXPECT_EQ(Answers.Shown.back().Message,
+              "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+              "files:\r\rDoor 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or give "
+              "it fewer doors or drawers, and save it.");
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+
+    const int undoSteps = Session.Interior.UndoStore.Count();
+    const std::size_t before = Answers.Shown.size();
+    Run(TInteriorCommand::AddDoor);
+    EXPECT_EQ(SaidSince(before),
+              std::vector<std::string>{"There is no room for this in section A: the opening of each door in its lower "
+                                       "area would come out at 0. Nothing was changed."});
+    EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDoors], 1);
+    EXPECT_EQ(Session.Interior.UndoStore.Count(), undoSteps);
+  }
+}
+
 // A seeded project: the preset at 76 9/16 x 29 1/4 x 15 9/16 with four
 // drawers in section B, the lower two banked into slots of -1/4, and the
 // third one's box switched off. Its face alone would still stand its
@@ -484,6 +591,84 @@ TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAs
     EXPECT_EQ(Session.State().SelectedSection, c.Section);
     EXPECT_EQ(Session.State().SectionCount, state.SectionCount);
     EXPECT_EQ(Session.State().AddPartitionDown, state.AddPartitionDown);
+    Session.QuickSaveClick();
+    EXPECT_TRUE(ReadWholeFile(file) == savedBefore);
+  }
+}
+
+// The opening-width buttons on a cabinet opened from a file that holds
+// sizes the dimension rules would have written otherwise (a drawer deeper
+// than the cabinet allows, partition openings of a corner cabinet that do
+// not follow A), with a dimension chosen in the list before the file was
+// opened: a width held wider than the face leaves the rest less than
+// nothing and is refused. The refusal puts back everything: the cabinet
+// byte for byte, its undo steps, the chosen dimension and its list text
+// (showing the section's own would bring the rules into the cabinet).
+// Saved again, its file is the file it was.
+TEST_F(WholeDoors, ARefusedOpeningWidthLeavesTheCabinetItsFileAndTheChosenDimensionAsTheyWere) {
+  struct TCase {
+    const char* Preset;
+    bool Mullion;  // a section more before the file is saved
+    int Chosen;    // the dimension chosen in the list
+    const char* ChosenText;  // as the list reads it
+    std::vector<std::pair<int, double>> Stored;  // sizes as the file holds them
+    int Section;
+    TInteriorCommand Step;
+    const char* Said;
+  };
+  const TCase cases[] = {
+      {"Base Sink 3xDrawer 4xDoor", false, Dim::OpeningSectionA, "Opening Section A",
+       {{Dim::OpeningSectionC, 60}, {Dim::DrawerDepth, 23}}, 3, TInteriorCommand::SetSectionOpening,
+       "There is no room for this in section A: its width would come out at -38. Nothing was changed."},
+      {"Upper 45 2xDoorMPGlass", true, Dim::OpeningSectionB, "Opening Section B",
+       {{Dim::OpeningSectionB, 60}, {Dim::OpeningPartitionB, 5}, {Dim::OpeningPartitionC, 6}}, 2,
+       TInteriorCommand::SetSectionOpening,
+       "There is no room for this in section A: its width would come out at -30 9/16. Nothing was changed."},
+      // Its second partition drawer is held at a width already: the first is held now.
+      {"Base Island 3xDrawer 2xDoor", false, Dim::OpeningDrawerPA1, "Opening/Drawer PA1",
+       {{Dim::OpeningDrawerPA1, 60}, {Dim::DrawerDepth, 40}}, 1, TInteriorCommand::SetPartitionDrawerWidth,
+       "There is no room for this in section A: the front of drawer 3 in its partition area would come out at -50. "
+       "Nothing was changed."},
+  };
+  const fs::path file = Data / "Cabinets" / "Stored.k3D";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Preset);
+    Session.MarkSaved();
+    Build(c.Preset);
+    if (c.Mullion) Run(TInteriorCommand::AddMullion);
+    SetDimension(c.ChosenText, Session.Cabinet().dims[c.Chosen]);
+    TCabinetRecord stored = Session.Cabinet();
+    for (const auto& [item, value] : c.Stored) stored.dims[item] = value;
+    ASSERT_TRUE(WriteCabinetFile(file, stored));
+    Session.OpenCabinet.FileName = file.filename().string();
+    Session.OpenCabinet.FilePath = file;
+    Session.OpenCabinet.Directory = file.parent_path();
+    Session.OpenCabinetClockTimer();
+    ASSERT_EQ(Session.Cabinet().dims[c.Stored.back().first], c.Stored.back().second);
+    ASSERT_EQ(Session.State().DimensionItem, c.Chosen);
+    // An undo step to keep, taken by a step that shows no dimension.
+    const std::size_t quiet = Answers.Shown.size();
+    Run(TInteriorCommand::AddShelf);
+    ASSERT_EQ(SaidSince(quiet), std::vector<std::string>{});
+    ASSERT_EQ(Session.Interior.UndoStore.Count(), 1);
+    SelectSection(c.Section);
+    Session.QuickSaveClick();
+    const std::optional<std::string> savedBefore = ReadWholeFile(file);
+    ASSERT_TRUE(savedBefore);
+
+    const TCabinetRecord before = Session.Cabinet();
+    const TEditorState state = Session.State();
+    const std::vector<TUndoSnapshot> steps = HeldSteps(Session.Interior.UndoStore);
+    const std::size_t shown = Answers.Shown.size();
+    Run(c.Step);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
+    EXPECT_EQ(std::memcmp(&Session.Cabinet(), &before, sizeof before), 0);
+    for (const auto& [item, value] : c.Stored) EXPECT_EQ(Session.Cabinet().dims[item], value) << kDimensionNames[item];
+    EXPECT_TRUE(HeldSteps(Session.Interior.UndoStore) == steps);
+    EXPECT_EQ(Session.State().DimensionItem, c.Chosen);
+    EXPECT_EQ(Session.State().CurrentDimension, state.CurrentDimension);
+    EXPECT_EQ(Session.Controls.DimsSortText, c.ChosenText);
+    EXPECT_EQ(Session.State().SelectedSection, c.Section);
     Session.QuickSaveClick();
     EXPECT_TRUE(ReadWholeFile(file) == savedBefore);
   }
