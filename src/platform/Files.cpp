@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <climits>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -200,22 +202,83 @@ struct TNameIn {
   }
 };
 
-// This program's temporaries not yet in place, counted by the folder they
-// lie in, with the record that names them there; kept for the process that
-// made them (a forked child starts with none of its own).
+// This process's id, asked of the system once and again only in a process
+// forked since: the record of temporaries is looked at for every temporary.
+std::atomic<long>& KnownPid() {
+  static std::atomic<long> pid{0};
+  return pid;
+}
+
+void ForgetPidInChild() { KnownPid().store(0, std::memory_order_relaxed); }
+
+[[maybe_unused]] const bool kPidForgottenInChild = ::pthread_atfork(nullptr, nullptr, ForgetPidInChild) == 0;
+
+long ThisPid() {
+  long pid = KnownPid().load(std::memory_order_relaxed);
+  if (pid == 0) {
+    pid = static_cast<long>(::getpid());
+    KnownPid().store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
+
+// This program's record of its temporaries in one folder, and what it names
+// there not yet in place (temporaries, and the holds on it). The record is
+// made new when its first temporary is named, open from then on, and
+// written only through that descriptor: a file that stood at its name before
+// (planted there, or left by a run of an earlier boot with the same process
+// id and start time) is never opened, and the record takes a name of its
+// own beside it. It goes when nothing is left to name.
+struct TFolderRecord {
+  int Count = 0;
+  int Fd = -1;     // the record, while made
+  int Dir = -1;    // the folder it lies in, held so it is taken out of that one
+  dev_t Dev = 0;   // which file the record is
+  ino_t Ino = 0;
+  off_t End = 0;   // where the next line goes
+  std::string Name;
+};
+
+// This program's temporaries not yet in place, by the folder they lie in;
+// kept for the process that made them (a forked child starts with none of
+// its own, and lets go of the descriptors it was handed).
 struct TOpenTemporaries {
   std::mutex Lock;
   long Pid = 0;
-  std::map<std::pair<dev_t, ino_t>, int> Folders;
+  std::map<std::pair<dev_t, ino_t>, TFolderRecord> Folders;
 };
+
+void CloseRecord(TFolderRecord& record) {
+  if (record.Fd >= 0) ::close(record.Fd);
+  if (record.Dir >= 0) ::close(record.Dir);
+  record.Fd = record.Dir = -1;
+  record.End = 0;
+}
+
+// The temporaries of this process, as one that may have been forked since
+// they were counted sees them. Called with the lock held.
+TOpenTemporaries& OwnTemporaries(TOpenTemporaries& open) {
+  if (open.Pid != ThisPid()) {
+    for (auto& [key, record] : open.Folders) CloseRecord(record);
+    open.Folders.clear();
+    open.Pid = ThisPid();
+  }
+  return open;
+}
+
 TOpenTemporaries& OpenTemporaries() {
   static TOpenTemporaries open;
   return open;
 }
 
-std::string OwnTemporaryRecord() {
+// The name this program's record of temporaries takes in a folder: its
+// process id and start time, as a run's record is named; `n` past 0 gives
+// the names it takes when another file stands at that one.
+std::string OwnTemporaryRecord(unsigned n) {
   const auto [pid, start] = OwnProcess();
-  return std::string(kTemporaryRecord) + '-' + std::to_string(pid) + '-' + std::to_string(start);
+  std::string name = std::string(kTemporaryRecord) + '-' + std::to_string(pid) + '-' + std::to_string(start);
+  if (n > 0) name += '-' + std::to_string(n);
+  return name;
 }
 
 // What tells one file from another made later at the same name: its inode,
@@ -236,7 +299,7 @@ std::string FileIdentity(int folder, const char* name, int flags) {
 
 std::optional<std::pair<dev_t, ino_t>> FolderKey(int folder) {
   struct stat st {};
-  if (::fstatat(folder, ".", &st, 0) != 0) return std::nullopt;
+  if ((folder == AT_FDCWD ? ::stat(".", &st) : ::fstat(folder, &st)) != 0) return std::nullopt;
   return std::pair{st.st_dev, st.st_ino};
 }
 
@@ -257,8 +320,8 @@ std::string RecordField(std::string_view field) {
 }
 
 // The place of a temporary's field in this program's record of a folder,
-// and which file that record was: a record made again at its name since
-// (the first one taken away) is not written into at that place.
+// and which file that record was: a record made again since (the first one
+// gone with its last temporary) is not written into at that place.
 struct TNamedAt {
   std::pair<dev_t, ino_t> Folder{};
   dev_t RecordDev = 0;
@@ -266,13 +329,57 @@ struct TNamedAt {
   off_t At = -1;
 };
 
-// One temporary of the folder `key` will not be put in place: the record
-// goes with the folder's last. Called with the lock held.
-void ForgetTemporary(int folder, TOpenTemporaries& open, const std::pair<dev_t, ino_t>& key) {
+// Takes the record out of its folder, if the file at its name is still
+// the one this program made, and lets go of it.
+void DropRecord(TFolderRecord& record) {
+  struct stat st {};
+  if (record.Fd >= 0 && ::fstatat(record.Dir, record.Name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+      st.st_dev == record.Dev && st.st_ino == record.Ino)
+    ::unlinkat(record.Dir, record.Name.c_str(), 0);
+  CloseRecord(record);
+}
+
+// One temporary of the folder `key`, or one hold on it, is done: the
+// record goes with the folder's last. Called with the lock held.
+void ForgetTemporary(TOpenTemporaries& open, const std::pair<dev_t, ino_t>& key) {
   const auto at = open.Folders.find(key);
-  if (at == open.Folders.end() || --at->second > 0) return;
+  if (at == open.Folders.end() || --at->second.Count > 0) return;
+  DropRecord(at->second);
   open.Folders.erase(at);
-  ::unlinkat(folder, OwnTemporaryRecord().c_str(), 0);
+}
+
+// Makes this program's record of temporaries new in `folder`: never opened
+// where a file stands at its name already, which is passed over for the
+// next name of its own. False, errno set, when none can be made.
+bool MakeRecord(int folder, TFolderRecord& record) {
+  constexpr unsigned kRecordNames = 100;
+  for (unsigned n = 0; n < kRecordNames; ++n) {
+    const std::string name = OwnTemporaryRecord(n);
+    const int fd = ::openat(folder, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    struct stat st {};
+    const int dir = ::fstat(fd, &st) == 0 ? ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (dir < 0) {
+      const int error = errno;
+      ::unlinkat(folder, name.c_str(), 0);
+      ::close(fd);
+      errno = error;
+      return false;
+    }
+    record.Fd = fd;
+    record.Dir = dir;
+    record.Dev = st.st_dev;
+    record.Ino = st.st_ino;
+    record.End = 0;
+    record.Name = name;
+    return true;
+  }
+  errno = EEXIST;
+  return false;
 }
 
 // Names the temporary `name` of `folder`, about to be made, in this
@@ -287,66 +394,58 @@ bool AnnounceTemporary(int folder, const std::string& name, const std::string& f
   if (!key) return false;
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
-  if (open.Pid != ::getpid()) {
-    open.Pid = ::getpid();
-    open.Folders.clear();
-  }
-  const std::string record = OwnTemporaryRecord();
-  const int out = ::openat(folder, record.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (out < 0) return false;
-  struct stat st {};
-  if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-    ::close(out);
-    errno = EEXIST;
+  OwnTemporaries(open);
+  TFolderRecord& record = open.Folders[*key];
+  if (record.Fd < 0 && !MakeRecord(folder, record)) {
+    const int error = errno;
+    if (record.Count == 0) open.Folders.erase(*key);
+    errno = error;
     return false;
   }
-  const auto at = open.Folders.find(*key);
   const std::string line = name + '\t' + RecordField(field) + '\n';
-  const off_t end = st.st_size;
-  const ssize_t n = ::pwrite(out, line.data(), line.size(), end);
-  const int error = errno;
+  const ssize_t n = ::pwrite(record.Fd, line.data(), line.size(), record.End);
   if (n != static_cast<ssize_t>(line.size())) {
+    const int error = n < 0 ? errno : ENOSPC;
     // A line cut short is taken back; a record that names nothing goes.
-    if (end == 0 && at == open.Folders.end())
-      ::unlinkat(folder, record.c_str(), 0);
-    else if (::ftruncate(out, end) != 0) {
+    if (record.End == 0)
+      DropRecord(record);
+    else if (::ftruncate(record.Fd, record.End) != 0) {
       // Left cut short: the cleaning passes over a line without its end.
     }
-    ::close(out);
-    errno = n < 0 ? error : ENOSPC;
+    if (record.Count == 0) open.Folders.erase(*key);
+    errno = error;
     return false;
   }
-  ::close(out);
-  ++open.Folders[*key];
-  named = {*key, st.st_dev, st.st_ino, end + static_cast<off_t>(name.size()) + 1};
+  named = {*key, record.Dev, record.Ino, record.End + static_cast<off_t>(name.size()) + 1};
+  record.End += static_cast<off_t>(line.size());
+  ++record.Count;
   return true;
 }
 
-// Writes `field` over the field of the temporary `named` names in the
-// record of `folder`. A field that cannot be written stays as it was: the
+// Writes `field` over the field of the temporary `named` names in this
+// program's record. A field that cannot be written stays as it was: the
 // time before the file was made, which tells the cleaning the file.
-void SettleTemporary(int folder, const TNamedAt& named, std::string_view field) {
+void SettleTemporary(const TNamedAt& named, std::string_view field) {
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
-  if (field.empty() || open.Pid != ::getpid() || open.Folders.count(named.Folder) == 0) return;
-  const int out = ::openat(folder, OwnTemporaryRecord().c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (out < 0) return;
+  if (field.empty() || open.Pid != ThisPid()) return;
+  const auto at = open.Folders.find(named.Folder);
+  if (at == open.Folders.end()) return;
+  const TFolderRecord& record = at->second;
   const std::string padded = RecordField(field);
-  struct stat st {};
-  if (::fstat(out, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == named.RecordDev && st.st_ino == named.RecordIno &&
-      ::pwrite(out, padded.data(), padded.size(), named.At) < 0) {
+  if (record.Fd >= 0 && record.Dev == named.RecordDev && record.Ino == named.RecordIno &&
+      ::pwrite(record.Fd, padded.data(), padded.size(), named.At) < 0) {
     // Stays as it was.
   }
-  ::close(out);
 }
 
 // The temporary `named` names was not made: its field says so, and it
 // counts no more.
-void NoneMade(int folder, const TNamedAt& named) {
-  SettleTemporary(folder, named, kNoneMade);
+void NoneMade(const TNamedAt& named) {
+  SettleTemporary(named, kNoneMade);
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
-  if (open.Pid == ::getpid()) ForgetTemporary(folder, open, named.Folder);
+  if (open.Pid == ThisPid()) ForgetTemporary(open, named.Folder);
 }
 
 // The time now on the clock a file's times are set from: a file made after
@@ -371,11 +470,11 @@ void TemporaryDone(int folder, const std::string& tmp) {
   if (!key) return;
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
-  if (open.Pid != ::getpid()) return;
-  ForgetTemporary(in.Folder, open, *key);
+  if (open.Pid != ThisPid()) return;
+  ForgetTemporary(open, *key);
 }
 
-TTemporaryRecordHold::TTemporaryRecordHold(const std::string& folder) : Folder_(folder) {
+TTemporaryRecordHold::TTemporaryRecordHold(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
   const auto key = FolderKey(dir);
@@ -383,31 +482,19 @@ TTemporaryRecordHold::TTemporaryRecordHold(const std::string& folder) : Folder_(
   if (!key) return;
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
-  if (open.Pid != ::getpid()) {
-    open.Pid = ::getpid();
-    open.Folders.clear();
-  }
-  ++open.Folders[*key];
+  ++OwnTemporaries(open).Folders[*key].Count;
   Device_ = static_cast<std::uint64_t>(key->first);
   Inode_ = static_cast<std::uint64_t>(key->second);
-  Held_ = true;
+  Pid_ = open.Pid;
 }
 
 TTemporaryRecordHold::~TTemporaryRecordHold() {
-  if (!Held_) return;
-  const std::pair<dev_t, ino_t> key{static_cast<dev_t>(Device_), static_cast<ino_t>(Inode_)};
+  if (Pid_ == 0) return;
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
-  if (open.Pid != ::getpid()) return;
-  const auto at = open.Folders.find(key);
-  if (at == open.Folders.end() || --at->second > 0) return;
-  open.Folders.erase(at);
-  // Taken out of the folder it was made in, never of another put at its
-  // name since.
-  const int dir = ::open(Folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  if (FolderKey(dir) == std::optional(key)) ::unlinkat(dir, OwnTemporaryRecord().c_str(), 0);
-  ::close(dir);
+  // A forked child let go of its parent's holds.
+  if (open.Pid != Pid_ || Pid_ != ThisPid()) return;
+  ForgetTemporary(open, {static_cast<dev_t>(Device_), static_cast<ino_t>(Inode_)});
 }
 
 void RemoveTemporaryIn(int folder, const std::string& tmp) {
@@ -436,11 +523,11 @@ int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
     const int fd = ::openat(in.Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (AfterMaking()) AfterMaking()();
-      SettleTemporary(in.Folder, named, FileIdentity(fd, "", AT_EMPTY_PATH));
+      SettleTemporary(named, FileIdentity(fd, "", AT_EMPTY_PATH));
       return fd;
     }
     const int error = errno;
-    NoneMade(in.Folder, named);
+    NoneMade(named);
     errno = error;
     if (errno != EEXIST && errno != ELOOP && errno != EINTR) break;
   }
@@ -644,8 +731,8 @@ std::optional<unsigned long long> StartTimeOf(long pid) {
 std::pair<long, unsigned long long> OwnProcess() {
   static long pid = 0;
   static unsigned long long start = 0;
-  if (pid != ::getpid()) {
-    pid = ::getpid();
+  if (pid != ThisPid()) {
+    pid = ThisPid();
     start = StartTimeOf(pid).value_or(0);
   }
   return {pid, start};
@@ -673,22 +760,23 @@ std::optional<std::pair<long, unsigned long long>> RecordOwner(std::string_view 
 }
 
 // The process id and start time a record of temporaries names: `prefix`,
-// "-", the id, "-", the start time.
+// "-", the id, "-", the start time, and where another file stood at that
+// name as it was made, "-" and a number.
 std::optional<std::pair<long, unsigned long long>> OwnerIn(std::string_view name, std::string_view prefix) {
   if (name.size() <= prefix.size() + 1 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '-')
     return std::nullopt;
   std::string_view rest = name.substr(prefix.size() + 1);
-  unsigned long long fields[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), fields[i]);
+  unsigned long long fields[3] = {};
+  int read = 0;
+  while (read < 3) {
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), fields[read]);
     if (ec != std::errc() || end == rest.data()) return std::nullopt;
     rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-    if (i < 1) {
-      if (rest.empty() || rest.front() != '-') return std::nullopt;
-      rest.remove_prefix(1);
-    }
+    if (++read == 3 || rest.empty()) break;
+    if (rest.front() != '-') return std::nullopt;
+    rest.remove_prefix(1);
   }
-  if (!rest.empty() || fields[0] == 0 || fields[0] > static_cast<unsigned long long>(LONG_MAX)) return std::nullopt;
+  if (read < 2 || !rest.empty() || fields[0] == 0 || fields[0] > static_cast<unsigned long long>(LONG_MAX)) return std::nullopt;
   return std::pair{static_cast<long>(fields[0]), fields[1]};
 }
 
@@ -1031,7 +1119,7 @@ std::optional<std::string> KeepOldFile(const fs::path& path) {
       return kept;
     }
     const int error = errno;
-    NoneMade(in.Folder, named);
+    NoneMade(named);
     if (error != EEXIST) break;
   }
   const std::optional<std::string> bytes = ReadWholeFile(path);

@@ -118,8 +118,10 @@ void SetAfterTemporaryMade(std::function<void()> step);
 // run's record is named), on one line that once it is made holds its inode
 // and birth time (what tells it from a file made at its name later). A
 // temporary the record cannot name (a full disk) is not made. The record
-// goes once this program has put every temporary of that folder in place
-// or removed it. A record is left only by a program that did not end;
+// is made new (O_EXCL): where a file stands at its name already, it is left
+// untouched and the record is named after it with "-" and a number. The
+// record goes once this program has put every temporary of that folder in
+// place or removed it. A record is left only by a program that did not end;
 // RemoveLeftoverTemporaries takes out what it names, and nothing else.
 // Returns the open descriptor (and the name in `tmp`), or -1 with errno set.
 int OpenTemporaryBeside(const std::string& target, std::string& tmp);

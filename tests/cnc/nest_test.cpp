@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/inotify.h>
+
 #include "CncFixture.h"
 #include "support/CommaLocale.h"
 #include "platform/NumberText.h"
@@ -312,6 +314,60 @@ TEST_F(Nest, TwoSheetsNumberTheirLinesAndLabels) {
   ASSERT_EQ(Dxf.DXFLable.size(), 8u);
   EXPECT_EQ(Dxf.DXFLable[2], "Sheet: 1");
   EXPECT_EQ(Dxf.DXFLable[6], "Sheet: 2");
+}
+
+// The name this process's record of its temporaries takes in a folder:
+// the record's prefix, the process id and its start time (the 22nd field of
+// /proc/self/stat).
+std::string RecordNameOfThisProcess() {
+  const std::string stat = ReadBytes("/proc/self/stat");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;
+  return ".trevona-temporaries-" + std::to_string(::getpid()) + "-" + field;
+}
+
+// A nesting names each sheet's temporary in a record it makes once, new,
+// and writes through while the sheets go; it never opens a file that stood
+// at the record's name before it (planted there, or left by a run of an
+// earlier boot with the same process id and start time): not a byte goes
+// into it, and every sheet is written all the same.
+TEST_F(Nest, ASheetRunMakesItsRecordOnceAndNeverWritesAFilePlantedAtItsName) {
+  AddPart("One-A1", "Birch ply-0.75", 40, 60);
+  AddPart("Two-A1", "Birch ply-0.75", 40, 60);
+  AddPart("Three-A1", "Birch ply-0.75", 40, 60);
+  const fs::path folder = SheetPath("");
+  ASSERT_TRUE(fs::is_directory(folder));
+  const fs::path planted = folder / RecordNameOfThisProcess();
+  std::ofstream(planted) << "the person's";
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_CREATE), 0);
+
+  ASSERT_TRUE(Dxf.NestSheets());
+
+  // What the nesting made and opened of the names its records take.
+  std::map<std::string, std::vector<std::string>> seen;
+  alignas(inotify_event) char events[1 << 16];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+    for (char* at = events; at < events + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(at);
+      const std::string name = e->len > 0 ? e->name : "";
+      if (name.rfind(".trevona-temporaries-", 0) == 0)
+        seen[name].push_back((e->mask & IN_CREATE) ? "made" : "opened");
+      at += sizeof(inotify_event) + e->len;
+    }
+  ::close(watch);
+  ASSERT_EQ(Dxf.NestedFiles.size(), 3u);
+  for (const char* sheet : {"Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf", "Birch ply-0.75-3.dxf"})
+    EXPECT_TRUE(fs::is_regular_file(SheetPath(sheet))) << sheet;
+  EXPECT_EQ(ReadBytes(planted), "the person's");
+  ASSERT_EQ(seen.size(), 1u) << "the planted file was touched";
+  const auto& [record, steps] = *seen.begin();
+  EXPECT_EQ(record, planted.filename().string() + "-1");
+  EXPECT_EQ(steps, (std::vector<std::string>{"made", "opened"}));
+  EXPECT_FALSE(fs::exists(folder / record));
+  fs::remove(planted);
 }
 
 TEST_F(Nest, EqualWidthsLineUpLongestFirstAndExactFitsWinTheStrip) {

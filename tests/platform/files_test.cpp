@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <clocale>
 #include <functional>
+#include <sstream>
 
 #include "support/CommaLocale.h"
 #include "support/DataCopy.h"
@@ -19,6 +20,7 @@
 #include "support/Unprivileged.h"
 #include "platform/FileDurability.h"
 #include "platform/Files.h"
+#include "platform/TemporaryRecordHold.h"
 
 namespace {
 // Every flush to the disk this program asks for passes here on its way to
@@ -594,6 +596,91 @@ TEST(Files, AFullDiskLeavesNoRecordOfTemporariesAndAnEmptyOrUnreadableOneGoes) {
     EXPECT_FALSE(fs::exists(found[0]));
     for (const auto& e : fs::directory_iterator(dir.Root))
       if (IsTemporaryName(e.path().filename().string())) fs::remove(e.path());
+  }
+}
+
+// The name this process's record of its temporaries takes in a folder:
+// the record's prefix, the process id and its start time (the 22nd field of
+// /proc/self/stat).
+std::string RecordNameOfThisProcess() {
+  const std::string stat = ReadWholeFile("/proc/self/stat").value_or("");
+  std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;
+  return ".trevona-temporaries-" + std::to_string(::getpid()) + "-" + field;
+}
+
+// A file that stands at the name this program's record of its temporaries
+// takes, before its first temporary there (planted, or left by a run of an
+// earlier boot with the same process id and start time), is never written,
+// nor a file a link there leads to. The saves go on: each temporary is
+// named, before it is made, in a record of a name of its own beside it,
+// which goes when they are done; and a run killed as it makes one leaves
+// nothing the next start keeps.
+TEST(Files, AFilePlantedAtTheRecordsNameReceivesNothingAndTheSavesGoOn) {
+  test::TTempFolder dir("trevona-files-planted-");
+  const fs::path folder = dir.Root / "Jobs", elsewhere = dir.Root / "Notes.txt";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"a file of the person's", [](const fs::path& at) { std::ofstream(at) << "the person's"; }},
+      {"an empty file", [](const fs::path& at) { std::ofstream(at).close(); }},
+      {"a link to a file elsewhere", [&](const fs::path& at) { fs::create_symlink(elsewhere, at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(elsewhere) << "the person's";
+    const fs::path planted = folder / RecordNameOfThisProcess();
+    c.plant(planted);
+    const std::optional<std::string> before = ReadWholeFile(planted);
+
+    EXPECT_TRUE(WriteFileAtomic(folder / "Job.krm", "saved"));
+    {
+      // Sheets after sheets, as a nesting writes them.
+      const TTemporaryRecordHold hold(folder.string());
+      const int in = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      ASSERT_GE(in, 0);
+      for (const std::string sheet : {"MDF-0.75-1.dxf", "MDF-0.75-2.dxf", "MDF-0.75-3.dxf"}) {
+        std::string tmp;
+        const int fd = OpenTemporaryIn(in, sheet, tmp);
+        ASSERT_GE(fd, 0) << sheet;
+        std::vector<std::string> naming;
+        for (const auto& e : fs::directory_iterator(folder))
+          if (ReadWholeFile(e.path()).value_or("").find(tmp + "\t") != std::string::npos)
+            naming.push_back(e.path().filename().string());
+        EXPECT_EQ(naming, std::vector<std::string>{planted.filename().string() + "-1"}) << sheet;
+        EXPECT_EQ(::write(fd, "sheet", 5), 5);
+        ::close(fd);
+        EXPECT_TRUE(MoveIntoPlaceIn(in, tmp, sheet)) << sheet;
+      }
+      ::close(in);
+    }
+    EXPECT_EQ(ReadWholeFile(folder / "Job.krm"), "saved");
+    EXPECT_EQ(ReadWholeFile(folder / "MDF-0.75-3.dxf"), "sheet");
+    EXPECT_EQ(ReadWholeFile(planted), before);
+    EXPECT_EQ(ReadWholeFile(elsewhere), "the person's");
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{planted.filename().string(), "Job.krm", "MDF-0.75-1.dxf",
+                                                         "MDF-0.75-2.dxf", "MDF-0.75-3.dxf"}));
+
+    // A run whose record's name was taken the same way, killed as it made
+    // a temporary: the next start clears what it made there.
+    fs::remove(planted);
+    ASSERT_TRUE(test::KilledAfterTemporaryMade(0, [&] {
+      c.plant(folder / RecordNameOfThisProcess());
+      (void)WriteFileAtomic(folder / "Job.krm", "new");
+    }));
+    (void)RemoveLeftoverTemporaries(folder);
+    // A planted link is neither a temporary nor a record, and stays.
+    std::vector<std::string> left;
+    for (const std::string& name : NamesIn(folder))
+      if ((IsTemporaryName(name) || name.rfind(".trevona-temporaries-", 0) == 0) && !fs::is_symlink(folder / name))
+        left.push_back(name);
+    EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(ReadWholeFile(folder / "Job.krm"), "saved");
   }
 }
 
