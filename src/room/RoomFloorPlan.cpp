@@ -196,10 +196,33 @@ void TRoomFloorPlan::ShowFloorPlanRoomSize() {
   r.LFDArrow1->Position.y = floorY;
   r.FTWText1->Text = Form_.Length(Form_.RoomSize.Width);
   r.LFDText1->Text = Form_.Length(Form_.RoomSize.Depth);
-  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(PlanTextHeight());
-  // The room's size is drawn in black, whichever colour mode the plan is in.
+  const double textHeight = PlanTextHeight();
+  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(textHeight);
+  // Each wall is named outside the room beside the middle of its own edge,
+  // as the room view shows it: the front wall, which that view looks at, at
+  // the top and the left wall on the left. Without them nothing tells which
+  // edge is which, and a distance read from the wrong edge lands at the
+  // other end of the wall. The front's and the left's stand beyond the
+  // room's size on their side.
+  const double halfWidth = Form_.RoomSize.Width / 2, halfDepth = Form_.RoomSize.Depth / 2;
+  const double gap = textHeight / 2, nameY = floorY + 1.0;
+  double front = -halfDepth - gap, left = halfWidth + gap;
+  if (const std::optional<scene::TAffine> toPlan = r.FloorPlan->WorldMatrix().Inverse()) {
+    for (const scene::TNode* n : std::initializer_list<const scene::TNode*>{r.FTWArrow1, r.FTWText1})
+      if (const scene::TBox b = n->BoundsIn(*toPlan); !b.Empty()) front = std::min(front, b.Min.x - gap);
+    for (const scene::TNode* n : std::initializer_list<const scene::TNode*>{r.LFDArrow1, r.LFDText1})
+      if (const scene::TBox b = n->BoundsIn(*toPlan); !b.Empty()) left = std::max(left, b.Max.z + gap);
+  }
+  r.FrontText1->SetPosition(front, nameY, 0);
+  r.RearText1->SetPosition(halfDepth + gap, nameY, 0);
+  r.LeftText1->SetPosition(0, nameY, left);
+  r.RightText1->SetPosition(0, nameY, -halfWidth - gap);
+  for (scene::TSpaceText* t : {r.FrontText1, r.LeftText1, r.RearText1, r.RightText1}) t->TextHeight = float(textHeight);
+  // The room's size and its walls' names are drawn in black, whichever
+  // colour mode the plan is in.
   if (const scene::TNode* black = PlanLook.Outline)
-    for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1}) {
+    for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1,
+                                                                r.FrontText1, r.LeftText1, r.RearText1, r.RightText1}) {
       n->Material.CopyImageFrom(black->Material);
       n->Material.Texture.Enabled = true;
     }
