@@ -745,10 +745,10 @@ TEST_F(RoomBuild, FloorPlanKeepsEveryCabinetsTextsClearOfTheRoomsArrows) {
 // The floor plan as a person reads it off the page, in mm. It shows the
 // room from above as the room view shows it: the front wall, which the view
 // looks at, at the top and the left wall on the left. Each wall's name
-// stands outside the room beside its own edge, upright, and a cabinet
-// stands against the wall it was placed on, as far from the corner it was
-// measured from as typed: at a corner, part way and against the far corner,
-// from either end of every wall, and as an island.
+// stands outside the room beside its own edge, never upside down, and a
+// cabinet stands against the wall it was placed on, as far from the corner
+// it was measured from as typed: at a corner, part way and against the far
+// corner, from either end of every wall, and as an island.
 TEST_F(RoomBuild, FloorPlanNamesEachWallBesideItsEdgeAndDrawsACabinetAsFarFromTheNamedCornerAsTyped) {
   constexpr double kMm = 1 / 25.4;
   Form.RoomSize.Width = 4000 * kMm;
@@ -802,7 +802,7 @@ TEST_F(RoomBuild, FloorPlanNamesEachWallBesideItsEdgeAndDrawsACabinetAsFarFromTh
     if (alongY && t.Min.x >= room.Max.x && t.Min.x - room.Max.x < 400) return "right";
     return "no edge";
   };
-  // Where the plan writes `words`, once, facing up and reading from left to right.
+  // Where the plan writes `words`, once, facing up, never upside down.
   auto written = [&](const std::string& words) -> std::optional<TBox> {
     std::vector<const TSpaceText*> found;
     std::function<void(const TNode&)> walk = [&](const TNode& n) {
@@ -816,7 +816,9 @@ TEST_F(RoomBuild, FloorPlanNamesEachWallBesideItsEdgeAndDrawsACabinetAsFarFromTh
       return std::nullopt;
     }
     const TAffine m = found[0]->WorldMatrix();
-    EXPECT_GT(Dot(Normalized(m.X), right), 0.999) << "\"" << words << "\" reads from left to right";
+    const TVec3d reads = Normalized(m.X);
+    EXPECT_TRUE(Dot(reads, right) > 0.999 || Dot(reads, v.Up) > 0.999)
+        << "\"" << words << "\" reads from left to right, or up the plan as the depth does";
     EXPECT_LT(Dot(Normalized(m.Z), v.Forward), -0.999) << "\"" << words << "\" faces up";
     return onPage(InPlan(*found[0]));
   };
