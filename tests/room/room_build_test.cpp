@@ -857,7 +857,8 @@ TEST_F(RoomBuild, FloorPlanNamesEachWallBesideItsEdgeAndDrawsACabinetAsFarFromTh
     Form.Placement.FromFront = true;
     Form.Placement.DistanceA = row.from * kMm;
     Form.Placement.DistanceB = row.back * kMm;
-    const double turn = std::map<std::string, double>{{"Front", 0}, {"Left", 90}, {"Rear", 180}, {"Right", 270}}.at(row.wall);
+    const std::map<std::string, double> turns = {{"Front", 0}, {"Left", 90}, {"Rear", 180}, {"Right", 270}};
+    const double turn = turns.at(row.wall);
     Form.AddCabinetEntry({1, "Base.dat", 600 * kMm, 560 * kMm, 720 * kMm, false, 0, 0, 0, turn});
     Form.Placement.Island = false;
     Form.FloorPlan().ClearFloorSlots();
