@@ -196,10 +196,34 @@ void TRoomFloorPlan::ShowFloorPlanRoomSize() {
   r.LFDArrow1->Position.y = floorY;
   r.FTWText1->Text = Form_.Length(Form_.RoomSize.Width);
   r.LFDText1->Text = Form_.Length(Form_.RoomSize.Depth);
-  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(PlanTextHeight());
-  // The room's size is drawn in black, whichever colour mode the plan is in.
+  const double textHeight = PlanTextHeight();
+  r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(textHeight);
+  // Each wall is named outside the room beside its own edge, as the room
+  // view shows it: the front wall, which that view looks at, at the top and
+  // the left wall on the left. Without them nothing tells which edge is
+  // which, and a distance read from the wrong edge lands at the other end of
+  // the wall. The front's and the left's stand on the line of the room's
+  // size there, before it as it reads ("Front Wall 216"); the rear's and the
+  // right's read as those on their own side, the right's up the plan like
+  // the depth beside the left wall.
+  const double halfWidth = Form_.RoomSize.Width / 2, halfDepth = Form_.RoomSize.Depth / 2;
+  const double gap = textHeight / 2, nameY = floorY + 1.0;
+  for (scene::TSpaceText* t : {r.FrontText1, r.LeftText1, r.RearText1, r.RightText1}) t->TextHeight = float(textHeight);
+  scene::TBox width, depth;
+  if (const std::optional<scene::TAffine> toPlan = r.FloorPlan->WorldMatrix().Inverse()) {
+    width = r.FTWText1->BoundsIn(*toPlan);
+    depth = r.LFDText1->BoundsIn(*toPlan);
+  }
+  // The texts' foot is on the room's side: +X for the front's, -Z for the left's.
+  if (!width.Empty()) r.FrontText1->SetPosition(width.Max.x, nameY, width.Max.z + textHeight);
+  if (!depth.Empty()) r.LeftText1->SetPosition(depth.Max.x + textHeight, nameY, depth.Min.z);
+  r.RearText1->SetPosition(halfDepth + gap, nameY, 0);
+  r.RightText1->SetPosition(0, nameY, -halfWidth - gap);
+  // The room's size and its walls' names are drawn in black, whichever
+  // colour mode the plan is in.
   if (const scene::TNode* black = PlanLook.Outline)
-    for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1}) {
+    for (scene::TNode* n : std::initializer_list<scene::TNode*>{r.FTWArrow1, r.FTWText1, r.LFDArrow1, r.LFDText1,
+                                                                r.FrontText1, r.LeftText1, r.RearText1, r.RightText1}) {
       n->Material.CopyImageFrom(black->Material);
       n->Material.Texture.Enabled = true;
     }

@@ -24,7 +24,7 @@ class TRoomFloorPlan {
   // large room or a small view, so they read in the view that shows the
   // whole plan.
   double PlanTextHeight() const;
-  // The floor plan's two room arrows and their texts.
+  // The floor plan's two room arrows and their texts, and the walls' names.
   void ShowFloorPlanRoomSize();
 
  private:

@@ -161,6 +161,17 @@ TRoomScene TRoomScene::Build(TNode& root) {
     t->SetPosition(-1.5, 0, 0);
     t->VerticalAlign = TVerticalAlign::Bottom;
   }
+  // The walls' names lie flat outside the room, facing up: the front's and
+  // the rear's read from left to right, the left's and the right's up the
+  // plan as the depth does, their tops towards the room on the rear and the
+  // right (the plan's step lays them out for the room's size).
+  h.FrontText1->SetOrientation({0, 1, 0}, {-1, 0, 0});
+  h.RearText1->SetOrientation({0, 1, 0}, {-1, 0, 0});
+  h.LeftText1->SetOrientation({0, 1, 0}, {0, 0, 1});
+  h.RightText1->SetOrientation({0, 1, 0}, {0, 0, 1});
+  h.FrontText1->HorizontalAlign = h.LeftText1->HorizontalAlign = THorizontalAlign::Right;
+  h.FrontText1->VerticalAlign = h.LeftText1->VerticalAlign = TVerticalAlign::Bottom;
+  h.RearText1->VerticalAlign = h.RightText1->VerticalAlign = TVerticalAlign::Top;
   // A measure's length faces out of the measured item's front (its frame's
   // X; the arrow keeps that frame) and reads from left to right.
   auto measureText = [](TSpaceText& t) {

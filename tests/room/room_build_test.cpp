@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "room/CabForm.h"
 #include "room/LabelLine.h"
 #include "room/RoomBuild.h"
+#include "room/RoomCamera.h"
 #include "room/RoomScene.h"
 #include "support/SampleCabinets.h"
 #include "view3d/Dimensions.h"
@@ -737,6 +739,158 @@ TEST_F(RoomBuild, FloorPlanKeepsEveryCabinetsTextsClearOfTheRoomsArrows) {
                             << ", the arrow from " << a.Min.x << "," << a.Min.z << " to " << a.Max.x << "," << a.Max.z;
       }
     }
+  }
+}
+
+// The floor plan as a person reads it off the page, in mm. It shows the
+// room from above as the room view shows it: the front wall, which the view
+// looks at, at the top and the left wall on the left. Each wall's name
+// stands outside the room beside its own edge, never upside down, and a
+// cabinet stands against the wall it was placed on, as far from the corner
+// it was measured from as typed: at a corner, part way and against the far
+// corner, from either end of every wall, and as an island.
+TEST_F(RoomBuild, FloorPlanNamesEachWallBesideItsEdgeAndDrawsACabinetAsFarFromTheNamedCornerAsTyped) {
+  constexpr double kMm = 1 / 25.4;
+  Form.RoomSize.Width = 4000 * kMm;
+  Form.RoomSize.Depth = 3000 * kMm;
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Base.dat", "Oak", 600 * kMm, 560 * kMm, 720 * kMm), *Project, 0,
+                                TSlotCopy::KeepReserved));
+  TCamera& camera = S.Root().AddChild<TCamera>("RoomCamera");
+
+  // The room view looks at the front wall from beyond the rear one, the
+  // left wall on its left.
+  TRoomCamera::AimAtRoom(camera, Room->Room);
+  {
+    const TCamera::TView v = camera.View();
+    const TVec3d right = Cross(v.Forward, v.Up);
+    const TAffine room = Room->Room->WorldMatrix();
+    auto seen = [&](const TVec3d& p, const TVec3d& axis) { return Dot(room.Apply(p) - v.Eye, axis); };
+    const double w = Form.RoomSize.Width / 2, d = Form.RoomSize.Depth / 2;
+    EXPECT_GT(seen({-d, 0, 0}, v.Forward), seen({d, 0, 0}, v.Forward)) << "the front wall is the far one";
+    EXPECT_LT(seen({0, 0, w}, right), seen({0, 0, -w}, right)) << "the left wall is on the left";
+  }
+
+  // The plan on, as its button shows it.
+  Room->Room->Visible = false;
+  Room->FloorPlan->Visible = true;
+  TRoomCamera::AimAtFloorPlan(camera, Room->FloorPlan);
+  const TCamera::TView v = camera.View();
+  const TVec3d right = Cross(v.Forward, v.Up);
+  const TAffine plan = Room->FloorPlan->WorldMatrix();
+  const double inch = Length(plan.Apply({1, 0, 0}) - plan.Apply({0, 0, 0}));
+  // A box of the plan's inches as the page shows it, in mm: x to the
+  // right, y up the page.
+  auto onPage = [&](const TBox& b) {
+    TBox page;
+    for (int i = 0; i < 8; ++i) {
+      const TVec3d p = plan.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, i & 4 ? b.Max.z : b.Min.z});
+      page.Add({Dot(p - v.Eye, right) / inch / kMm, Dot(p - v.Eye, v.Up) / inch / kMm, 0});
+    }
+    return page;
+  };
+  const double floorY = Room->Floor->Position.y;
+  const TBox room = onPage({{-Form.RoomSize.Depth / 2, floorY, -Form.RoomSize.Width / 2},
+                            {Form.RoomSize.Depth / 2, floorY, Form.RoomSize.Width / 2}});
+  // The edge of the room a text stands beside, outside the room and along
+  // the edge's middle part.
+  auto besideEdge = [&](const TBox& t) -> std::string {
+    const TVec3d c = t.Centre();
+    const bool alongX = c.x > room.Min.x && c.x < room.Max.x, alongY = c.y > room.Min.y && c.y < room.Max.y;
+    if (alongX && t.Min.y >= room.Max.y && t.Min.y - room.Max.y < 400) return "top";
+    if (alongX && t.Max.y <= room.Min.y && room.Min.y - t.Max.y < 400) return "bottom";
+    if (alongY && t.Max.x <= room.Min.x && room.Min.x - t.Max.x < 400) return "left";
+    if (alongY && t.Min.x >= room.Max.x && t.Min.x - room.Max.x < 400) return "right";
+    return "no edge";
+  };
+  // Where the plan writes `words`, once, facing up, never upside down.
+  auto written = [&](const std::string& words) -> std::optional<TBox> {
+    std::vector<const TSpaceText*> found;
+    std::function<void(const TNode&)> walk = [&](const TNode& n) {
+      if (!n.Visible) return;
+      if (auto* t = dynamic_cast<const TSpaceText*>(&n); t && t->Text == words) found.push_back(t);
+      for (const auto& child : n.Children()) walk(*child);
+    };
+    walk(*Room->FloorPlan);
+    if (found.size() != 1) {
+      ADD_FAILURE() << "the plan writes \"" << words << "\" " << found.size() << " times";
+      return std::nullopt;
+    }
+    const TAffine m = found[0]->WorldMatrix();
+    const TVec3d reads = Normalized(m.X);
+    EXPECT_TRUE(Dot(reads, right) > 0.999 || Dot(reads, v.Up) > 0.999)
+        << "\"" << words << "\" reads from left to right, or up the plan as the depth does";
+    EXPECT_LT(Dot(Normalized(m.Z), v.Forward), -0.999) << "\"" << words << "\" faces up";
+    return onPage(InPlan(*found[0]));
+  };
+
+  struct Row {
+    const char* wall;
+    bool fromLeft, island;
+    double from, to;   // typed, and where the far side comes: from the corner
+    double back;       // from the wall to the cabinet's back
+    const char* against;
+    const char* corner;
+  };
+  const Row rows[] = {
+      {"Front", true, false, 0, 600, 0, "Front Wall", "Left Wall"},
+      {"Front", false, false, 1700, 2300, 0, "Front Wall", "Right Wall"},
+      {"Left", true, false, 2400, 3000, 0, "Left Wall", "Rear Wall"},
+      {"Left", false, false, 600, 1200, 0, "Left Wall", "Front Wall"},
+      {"Left", false, false, 300, 900, 0, "Left Wall", "Front Wall"},
+      {"Rear", true, false, 600, 1200, 0, "Rear Wall", "Right Wall"},
+      {"Rear", false, false, 3400, 4000, 0, "Rear Wall", "Left Wall"},
+      {"Right", true, false, 0, 600, 0, "Right Wall", "Front Wall"},
+      {"Right", false, false, 1200, 1800, 0, "Right Wall", "Rear Wall"},
+      {"Front", true, true, 1700, 2300, 1000, "Front Wall", "Left Wall"},
+      {"Right", false, true, 1200, 1800, 800, "Right Wall", "Rear Wall"},
+  };
+  const std::map<std::string, std::string> sides = {
+      {"Front Wall", "top"}, {"Rear Wall", "bottom"}, {"Left Wall", "left"}, {"Right Wall", "right"}};
+  for (const Row& row : rows) {
+    const std::string what = std::string(row.island ? "an island measured from the " : "a cabinet on the ") +
+                             row.against + ", " + std::to_string(int(row.from)) + " from the " + row.corner;
+    SCOPED_TRACE(what);
+    while (Form.Rooms().Cabinets(0) > 0) Form.RemoveCabinetEntry(0);
+    Form.Placement.CurrentWall = row.wall;
+    Form.Placement.FromLeft = row.fromLeft;
+    Form.Placement.Island = row.island;
+    Form.Placement.FromFront = true;
+    Form.Placement.DistanceA = row.from * kMm;
+    Form.Placement.DistanceB = row.back * kMm;
+    const std::map<std::string, double> turns = {{"Front", 0}, {"Left", 90}, {"Rear", 180}, {"Right", 270}};
+    const double turn = turns.at(row.wall);
+    Form.AddCabinetEntry({1, "Base.dat", 600 * kMm, 560 * kMm, 720 * kMm, false, 0, 0, 0, turn});
+    Form.Placement.Island = false;
+    Form.FloorPlan().ClearFloorSlots();
+    Form.FloorPlan().BuildFloorPlan();
+    Form.FloorPlan().ShowFloorPlanRoomSize();
+    std::map<std::string, std::string> edges;
+    for (const auto& [name, side] : sides)
+      if (const auto box = written(name)) edges[name] = besideEdge(*box);
+    EXPECT_EQ(edges, sides) << "each wall named beside its edge";
+    TBox outline;
+    for (const auto& child : Room->FloorSlots[0].FL->Children())
+      if (const auto* cube = dynamic_cast<const TCube*>(child.get()); cube && cube->Visible)
+        outline.Add(onPage(InPlan(*cube)));
+    ASSERT_FALSE(outline.Empty());
+    // How far the outline's near and far sides lie in from an edge.
+    auto inFrom = [&](const std::string& side) -> std::pair<double, double> {
+      if (side == "top") return {room.Max.y - outline.Max.y, room.Max.y - outline.Min.y};
+      if (side == "bottom") return {outline.Min.y - room.Min.y, outline.Max.y - room.Min.y};
+      if (side == "left") return {outline.Min.x - room.Min.x, outline.Max.x - room.Min.x};
+      return {room.Max.x - outline.Max.x, room.Max.x - outline.Min.x};
+    };
+    const auto [backAt, frontAt] = inFrom(sides.at(row.against));
+    EXPECT_NEAR(backAt, row.back, 30) << "its back from the " << row.against;
+    EXPECT_NEAR(frontAt, row.back + 560, 30) << "its front from the " << row.against;
+    // The outline is the cabinet's bottom, a side's thickness and the face
+    // frame's overhang in from each side.
+    const auto [nearAt, farAt] = inFrom(sides.at(row.corner));
+    EXPECT_NEAR((nearAt + farAt) / 2, (row.from + row.to) / 2, 1)
+        << "drawn from " << nearAt << " to " << farAt << " mm from the " << row.corner;
+    EXPECT_GE(nearAt, row.from);
+    EXPECT_LE(farAt, row.to);
+    EXPECT_GT(farAt - nearAt, 600 - 60);
   }
 }
 
