@@ -279,14 +279,19 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   if (Refused()) return;
   JobProject_ = ProjectName();
   auto begin = [this, viewsOnly] {
-    JobStarting = false;
-    if (WindowGone && WindowGone()) return;
+    if (WindowGone && WindowGone()) {
+      JobStarting = false;
+      return;
+    }
     if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
+      JobStarting = false;
       CloseJobPrint();
       FinishJob();
       if (JobNotStarted) JobNotStarted();
       return;
     }
+    // Still starting while its words are read: the job is not under way
+    // yet, and nothing may take it for ended.
     XiDialog1_.ShowOkBox(Cut1_.Printer && Cut1_.Printer->PrintsToFile() ? kJobStartsToFile : kJobStarts);
     JobPrintIndex = 0;
     JobPages_ = 0;
@@ -295,6 +300,7 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
     JobViewsOnly = viewsOnly;
     JobRunning = true;
     JobUnderWay_ = true;
+    JobStarting = false;
     if (JobChanged) JobChanged();
     if (ArmJobPrintingA) ArmJobPrintingA();
   };

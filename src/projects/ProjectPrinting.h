@@ -61,7 +61,8 @@ class TPrintCommands {
   int JobPrintIndex = 0;
   bool JobViewsOnly = false;
   bool JobRunning = false;
-  // The job print is commanded and waits for its print to open.
+  // The job print is commanded and waits for its print to open, then for
+  // its first words to be read.
   bool JobStarting = false;
   // The job print's print did not open: nothing of the job was done.
   std::function<void()> JobNotStarted;

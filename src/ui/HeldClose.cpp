@@ -90,8 +90,10 @@ void THeldClose::HandOn() {
   if (Blocked()) return;
   // Never in the middle of a run: its next step would open its box over
   // the close's questions, or go on after the program was asked to end.
-  if (GoesOn()) {
-    DuringRun_ = true;
+  // Nor while a run's command is still at its first question: whether a
+  // run comes is not known until it has been answered.
+  if (GoesOn() || Starts()) {
+    DuringRun_ = DuringRun_ || GoesOn();
     Again_.start();
     return;
   }

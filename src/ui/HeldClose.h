@@ -8,7 +8,9 @@
 // closed); the window then asks its usual questions, as for File > Exit.
 // A close given during a run was given before the run's own words (that
 // its files go when the program ends) could change the person's mind: it
-// asks first whether to close at all, with No under the focus.
+// asks first whether to close at all, with No under the focus. A close
+// given at a run's first question, which the person then cancels, came
+// during no run: it is any close, with the window's usual questions.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +27,10 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
     // A run goes on: one of its steps is running (its boxes open) or
     // armed. A kept close waits for it, whenever it began.
     std::function<bool()> GoesOn;
+    // A run's command asks its first question, or the run waits to begin:
+    // nothing of it is done yet. A kept close waits; it was given during
+    // the run only if the run then goes on.
+    std::function<bool()> Starts;
     // A window the run opened is shown (the nest after "See Nest"). A kept
     // close waits for it, unless it was shown already when the close came:
     // a window left open from an earlier run keeps no close waiting.
@@ -50,6 +56,7 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
   void HandOn();
   bool Blocked() const;
   bool GoesOn() const { return Run_.GoesOn && Run_.GoesOn(); }
+  bool Starts() const { return Run_.Starts && Run_.Starts(); }
   bool Shows() const { return Run_.Shows && Run_.Shows(); }
 
   QPointer<QWidget> Window_;

@@ -151,7 +151,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   // A run (a DXF run, a project list, the nesting, a quote, a job print)
   // goes on from step to step through its clocks, and after "See Nest" in
   // the nest window: a close given during it comes once the person is done
-  // with it, and asks first.
+  // with it, and asks first. A close given at a run's first question that
+  // the person cancels is any close.
   THeldClose::TRun run;
   run.GoesOn = [this] {
     if (RunStep_ || Own_.OutputMenus->PrintCommands().JobUnderWay()) return true;
@@ -161,6 +162,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
       if (SessionTimer(std::string(row.Clock).c_str())->isActive()) return true;
     return Own_.CncMenus->NestClock()->isActive();
   };
+  // A job print commanded waits for the print system to open its print
+  // before anything of it is done.
+  run.Starts = [this] { return RunStart_ || Own_.OutputMenus->PrintCommands().JobStarting; };
   run.Shows = [this] {
     const TNestForm* nest = Own_.CncMenus->MadeNestForm();
     return nest && nest->isVisible();

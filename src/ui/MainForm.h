@@ -157,6 +157,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   bool Showing() const override { return Own_.Showing; }
   TShowingHold HoldShowing() override { return TShowingHold(Own_.Showing); }
   TShowingHold MarkRunStep() override { return TShowingHold(RunStep_); }
+  TShowingHold MarkRunStart() override { return TShowingHold(RunStart_); }
   void ShowSkinOnViews() override;
 
 
@@ -268,6 +269,7 @@ class TMainForm : public QMainWindow, public IPageHost {
   bool Closed_ = false;
   bool Asking_ = false;  // closeEvent is asking its questions
   bool RunStep_ = false;  // a run's step is running (MarkRunStep)
+  bool RunStart_ = false;  // a run's command asks its first question (MarkRunStart)
   // What a release build hands back for a name no part made (SessionAction,
   // SessionTimer): outside the window, so no lookup by name finds them.
   mutable QObject Strays_;

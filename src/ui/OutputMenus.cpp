@@ -185,8 +185,9 @@ void TOutputMenus::CreateDxfRuns() {
     QAction* a = NamedAction(window, name.c_str(), caption.c_str());
     const TDxfProjectKind kind = row.Kind;
     connect(a, &QAction::triggered, this, [this, kind] {
-      // Its first question (an edit of the project's cabinet) is the run's.
-      const TShowingHold run = Host_.MarkRunStep();
+      // Its first question (an edit of the project's cabinet) comes before
+      // the run: cancelled, there is no run.
+      const TShowingHold start = Host_.MarkRunStart();
       DxfRuns().ProjectCommand(kind);
       Host_.ShowSessionControls();
     });

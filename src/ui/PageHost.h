@@ -157,6 +157,11 @@ class IPageHost {
   // nesting, a quote) runs for as long as the mark lives: a window
   // manager's close given during its boxes waits for the run to end.
   virtual TShowingHold MarkRunStep() = 0;
+  // A run's command asks its first question (an edit of the project's
+  // cabinet to save) for as long as the mark lives: nothing of the run is
+  // done yet. A close given then waits for the answer, and comes as any
+  // close if no run follows.
+  virtual TShowingHold MarkRunStart() = 0;
 };
 
 }  // namespace trevona

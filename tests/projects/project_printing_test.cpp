@@ -1,6 +1,7 @@
 // The print commands and the job loop, with a recording printer and a
 // scripted view that draws when it is asked to.
 #include <functional>
+#include <utility>
 
 #include "ProjectFixture.h"
 #include "cutlist/Cut.h"
@@ -601,6 +602,59 @@ TEST_F(ProjectPrinting, AListMadeBeforeItsCabinetChangedSaysSoOnThePrint) {
     }
   }
   EXPECT_TRUE(Boxes.Shown.empty()) << LastBox();
+  Cut1.Printer = &Printer;
+}
+
+// A print system that answers the opening of a print command when the
+// test lets it; a print inside an open one goes at once.
+class THeldOpenPrinter : public TRecordingPrinter {
+ public:
+  std::function<void()> Answer;
+  void Open(const std::string& title, std::function<void()> opened) override {
+    const bool inJob = InJob();
+    BeginJob(title);
+    if (inJob) {
+      if (opened) opened();
+    } else {
+      Answer = std::move(opened);
+    }
+  }
+};
+
+// A close given during a job waits while the job is starting or under way:
+// from the command, through the wait for the print system and the job's
+// first words (while they are read and as their box goes), to its last
+// page, one of the two holds, and neither after.
+TEST_F(ProjectPrinting, AJobIsStartingOrUnderWayFromItsCommandToItsLastPage) {
+  struct TWatchedBoxes : TScriptedMessages {
+    explicit TWatchedBoxes(const TPrintCommands& print) : Print(print) {}
+    const TPrintCommands& Print;
+    std::vector<bool> Held;  // while each box is read, then as it goes
+    TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+      Held.push_back(Print.JobStarting || Print.JobUnderWay());
+      const TBoxButton answer = TScriptedMessages::ShowBox(box);
+      Held.push_back(Print.JobStarting || Print.JobUnderWay());
+      return answer;
+    }
+  };
+  MakeProject(3);
+  THeldOpenPrinter slow;
+  Cut1.Printer = &slow;
+  TWatchedBoxes boxes(Print);
+  Dialog.SetPresenter(&boxes);
+  boxes.Answers = {TBoxButton::Ok};
+  Print.AllCabinetsJobCutListExecute();
+  EXPECT_TRUE(Print.JobStarting) << "while the print system is asked";
+  EXPECT_TRUE(boxes.Shown.empty());
+  ASSERT_TRUE(slow.Answer);
+  std::exchange(slow.Answer, nullptr)();
+  ASSERT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(boxes.Held, (std::vector<bool>{true, true})) << "the job's first words: read, then gone";
+  EXPECT_TRUE(Print.JobUnderWay());
+  RunJob();
+  EXPECT_EQ(slow.Documents.size(), 3u);
+  EXPECT_FALSE(Print.JobStarting || Print.JobUnderWay());
+  Dialog.SetPresenter(&Boxes);
   Cut1.Printer = &Printer;
 }
 

@@ -299,6 +299,7 @@ class TOwnSceneHost : public IPageHost {
   void OpenLink(const QUrl& url) override { static_cast<IPageHost&>(F_).OpenLink(url); }
   bool WindowClosed() const override { return static_cast<IPageHost&>(F_).WindowClosed(); }
   TShowingHold MarkRunStep() override { return static_cast<IPageHost&>(F_).MarkRunStep(); }
+  TShowingHold MarkRunStart() override { return static_cast<IPageHost&>(F_).MarkRunStart(); }
 
  private:
   TMainForm& F_;

@@ -13,18 +13,23 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinet/RecordIndex.h"
 #include "projects/ProjectRecord.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
+#include "platform/Printer.h"
+#include "projects/ProjectPrinting.h"
 #include "dialogs/qt/MessageForm.h"
 #include "support/WaitUntil.h"
 #include "support/WindowManagerClose.h"
 #include "ui/CncMenus.h"
+#include "ui/OutputMenus.h"
 #include "ui/PagesWindow.h"
 #include "ui/RealBoxes.h"
 
@@ -149,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         TCloseCase{"AtTheProcessingQuestionThenNoThenNo", 0, {TBoxStep::No, TBoxStep::No}, {kClosedDuringRun},
                    false},
+        TCloseCase{"AtTheProcessingQuestionThenEscapeThenEscape", 0, {TBoxStep::Escape, TBoxStep::Escape},
+                   {kClosedDuringRun}, false},
         TCloseCase{"AtSeeNestThenContinueThenEnter", 1, {TBoxStep::Yes, TBoxStep::No, TBoxStep::Enter},
+                   {kClosedDuringRun}, false},
+        TCloseCase{"AtSeeNestThenEscapeThenEscape", 1, {TBoxStep::Yes, TBoxStep::Escape, TBoxStep::Escape},
                    {kClosedDuringRun}, false},
         TCloseCase{"AtSeeNestThenContinueThenYesThenNo", 1, {TBoxStep::Yes, TBoxStep::No, TBoxStep::Yes, TBoxStep::No},
                    {kClosedDuringRun, kNotSaved}, true},
@@ -189,6 +198,7 @@ struct TProjectCloseCase {
   bool Closes;
   bool Saved;     // the edit is in the project's file at the end
   bool SeesNest;  // "See Nest" shows the nest, which the person closes
+  bool Runs;      // the run took place: its files are on disk
 };
 void PrintTo(const TProjectCloseCase& c, std::ostream* out) { *out << c.Name; }
 
@@ -207,6 +217,9 @@ constexpr const char* kSavedUsed =
 // program (nothing is left unsaved), No or Enter keeps it with the run's
 // files and the edit as the person left it. No two boxes ever stand open at
 // once, and an Enter on the cabinet's question saves it and the run goes on.
+// Escape on the cabinet's question cancels the command: no run took place,
+// and the close comes at once as any close, with the window's own question
+// about the edit.
 TEST_P(HeldCloseProjectRun, AWindowManagersCloseAtAProjectDxfRunsFirstBoxWaitsForTheRunThenAsksFirst) {
   const TProjectCloseCase& c = GetParam();
   EditedCab().dims[Dim::CabinetDepth] = Depth;
@@ -256,7 +269,7 @@ TEST_P(HeldCloseProjectRun, AWindowManagersCloseAtAProjectDxfRunsFirstBoxWaitsFo
   EXPECT_EQ(Form->Closed(), c.Closes);
   EXPECT_EQ(Form->isVisible(), !c.Closes);
   if (!c.Closes) {
-    EXPECT_GT(RunFiles(Form->DXF1().OutputFolder()), 0u) << "the run's files went";
+    EXPECT_EQ(RunFiles(Form->DXF1().OutputFolder()) > 0, c.Runs) << (c.Runs ? "the run's files went" : "a run came");
     EXPECT_DOUBLE_EQ(Cab().dims[Dim::CabinetWidth], width);
   }
   auto read = std::make_unique<TProjectRecord>();
@@ -274,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                           {kProcessing, kRunDone, kClosedDuringRun},
                           true,
                           true,
-                          false},
+                          false,
+                          true},
         TProjectCloseCase{"KeptOutAtTheCabinetsQuestionNoThenOkThenSeeNestThenEnter",
                           true,
                           true,
@@ -282,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                           {kProjectCabinetQuestion, kSavedUsed, kProcessing, kRunDone, kClosedDuringRun},
                           false,
                           false,
+                          true,
                           true},
         TProjectCloseCase{"AtTheCabinetsQuestionEnterThenContinueThenNo",
                           true,
@@ -290,8 +305,143 @@ INSTANTIATE_TEST_SUITE_P(
                           {kProjectCabinetQuestion, kProcessing, kRunDone, kClosedDuringRun},
                           false,
                           true,
-                          false}),
+                          false,
+                          true},
+        TProjectCloseCase{"AtTheCabinetsQuestionEscapeThenEscape",
+                          true,
+                          false,
+                          {TBoxStep::Escape, TBoxStep::Escape},
+                          {kProjectCabinetQuestion, kProjectCabinetQuestion},
+                          false,
+                          false,
+                          false,
+                          false},
+        TProjectCloseCase{"KeptOutAtTheCabinetsQuestionEscapeThenYes",
+                          true,
+                          true,
+                          {TBoxStep::Escape, TBoxStep::Yes},
+                          {kProjectCabinetQuestion, kProjectCabinetQuestion},
+                          true,
+                          true,
+                          false,
+                          true}),
     [](const ::testing::TestParamInfo<TProjectCloseCase>& info) { return std::string(info.param.Name); });
+
+// A print system slow to answer: the job's print opens only when the test
+// lets the answer come; what is printed inside it goes at once.
+class TSlowPrintSystem : public TRecordingPrinter {
+ public:
+  void Open(const std::string& title, std::function<void()> opened) override {
+    const bool inJob = InJob();
+    BeginJob(title);
+    if (inJob) {
+      if (opened) opened();
+      return;
+    }
+    ++Opens;
+    Answer_ = std::move(opened);
+  }
+  bool Waits() const { return static_cast<bool>(Answer_); }
+  void Answer() {
+    auto answer = std::exchange(Answer_, nullptr);
+    if (answer) answer();
+  }
+  int Opens = 0;
+
+ private:
+  std::function<void()> Answer_;
+};
+
+struct TJobCloseCase {
+  const char* Name;
+  std::vector<test::TBoxStep> Steps;
+  std::vector<std::string> Asked;  // the job's start words by how they begin
+  bool Prints;                     // the job is printed, its three cabinets
+  bool Closes;
+};
+void PrintTo(const TJobCloseCase& c, std::ostream* out) { *out << c.Name; }
+
+class HeldCloseJobPrint : public HeldCloseWindow, public ::testing::WithParamInterface<TJobCloseCase> {
+ protected:
+  void TearDown() override {
+    if (Form) Form->Cut1().Printer = nullptr;
+    HeldCloseWindow::TearDown();
+  }
+  TSlowPrintSystem Printer;
+};
+
+constexpr const char* kJobStarts = "The printing is about to begin, please be sure there is paper in the printer.";
+
+// Print > All Cabinets/ With Cutlist Each with the project's cabinet edited,
+// and the window closed as a window manager closes it at the job's first
+// question. Escape there commands nothing: the close comes at once as any
+// close, with the window's question about the edit. Answered, the job is
+// commanded and waits for the print system: the close waits too, through
+// the job's pages, then asks whether to close at all. It never comes while
+// the print system has not answered.
+TEST_P(HeldCloseJobPrint, AWindowManagersCloseAtAJobPrintsFirstQuestionComesAsAnyCloseOrAfterTheJob) {
+  const TJobCloseCase& c = GetParam();
+  EditedCab().dims[Dim::CabinetDepth] = Depth;
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes};
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Sink.k3D", "Drawers.k3D", "Filler.k3D"}));
+  Boxes.Answers.clear();
+  EditedCab().dims[Dim::CabinetWidth] += 1;
+  Form->Cut1().Printer = &Printer;
+  for (const char* clock : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(clock)->setInterval(200);
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
+  std::size_t mostOpen = 0;
+  boxes.WhileOpen = [&] {
+    mostOpen = std::max(mostOpen, OpenBoxes());
+    if (boxes.Shown.size() == 1) {
+      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+    }
+  };
+  ASSERT_TRUE(ByMenu("AllCabinetsJobCutList"));
+  if (c.Prints) {
+    ASSERT_TRUE(test::WaitUntil([&] { return Printer.Waits(); })) << "the job asked for no print";
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_FALSE(Form->Closed()) << "closed while the job waited for the print system";
+    EXPECT_TRUE(Form->isVisible());
+    Printer.Answer();
+  }
+  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= c.Asked.size(); }, 120000))
+      << "the close was lost: " << (boxes.Shown.empty() ? std::string("no box") : boxes.Shown.back())
+      << (Form->isVisible() ? "" : " (the window has gone)");
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  ASSERT_EQ(boxes.Shown.size(), c.Asked.size()) << boxes.Shown.back();
+  for (std::size_t i = 0; i < c.Asked.size(); ++i) {
+    if (c.Asked[i] == kJobStarts) {
+      EXPECT_TRUE(StartsWith(boxes.Shown[i], kJobStarts)) << boxes.Shown[i];
+    } else {
+      EXPECT_EQ(boxes.Shown[i], c.Asked[i]) << "box " << i + 1;
+    }
+  }
+  EXPECT_TRUE(boxes.Steps.empty());
+  EXPECT_EQ(mostOpen, 1u) << "two boxes stood open at once";
+  EXPECT_EQ(Printer.Opens, c.Prints ? 1 : 0);
+  EXPECT_EQ(Form->Closed(), c.Closes);
+  EXPECT_EQ(Form->isVisible(), !c.Closes);
+  if (c.Prints) {
+    EXPECT_FALSE(Form->OutputMenus().PrintCommands().JobUnderWay());
+    const auto pictures = std::count_if(Printer.Documents.begin(), Printer.Documents.end(),
+                                        [](const TRecordingPrinter::TDocument& d) { return !d.Pictures.empty(); });
+    EXPECT_EQ(pictures, 3) << "a picture for each cabinet";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HeldCloseJobPrint,
+    ::testing::Values(
+        TJobCloseCase{"EscapeThenEscape", {TBoxStep::Escape, TBoxStep::Escape},
+                      {kProjectCabinetQuestion, kProjectCabinetQuestion}, false, false},
+        TJobCloseCase{"EnterThenOkThenEnter", {TBoxStep::Enter, TBoxStep::Ok, TBoxStep::Enter},
+                      {kProjectCabinetQuestion, kJobStarts, kClosedDuringRun}, true, false},
+        TJobCloseCase{"NoThenOkThenOkThenYesThenNo",
+                      {TBoxStep::No, TBoxStep::Ok, TBoxStep::Ok, TBoxStep::Yes, TBoxStep::No},
+                      {kProjectCabinetQuestion, kSavedUsed, kJobStarts, kClosedDuringRun, kProjectCabinetQuestion},
+                      true, true}),
+    [](const ::testing::TestParamInfo<TJobCloseCase>& info) { return std::string(info.param.Name); });
 
 // A nest window left open from an earlier run holds no close: given while
 // a box is open over the window, the close comes once the box is answered,
