@@ -316,7 +316,7 @@ TEST_F(PagesWindow, AnInteriorThatDoesNotFitIsRefusedInWords) {
 
 // A cabinet file that already holds drawers taking more than their lower
 // area opens without a word; the lists hold no rail under the last drawer
-// and no door for the opening that is not there.
+// and no door for the opening that is not there, and name the door unmade.
 TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingOpening) {
   TQuietViewer viewer;
   Form->Cut1().Viewer = &viewer;
@@ -337,7 +337,13 @@ TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingO
   ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 2);
   ASSERT_LT(Model->Layout().LowerOpeningHeight[0], 0.0);
   EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 1);
+  Boxes.Answers = {TBoxButton::Ok};
   EXPECT_EQ(listed("DoorCutList", "Door Top Rail(s)"), 0);
+  ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+  EXPECT_EQ(LastMessage(),
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDoor 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or give "
+            "it fewer doors or drawers, and save it.");
   Form->Cut1().Viewer = nullptr;
 }
 
@@ -815,60 +821,45 @@ TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
   Form->Cut1().Viewer = nullptr;
 }
 
-// Doors kept in the record whose area a drawer fills are not made and take
-// no room: a Double Door Space too wide for two doors side by side is taken.
-// A fill typed in millimetres (647.7 mm, 25 1/2 in.) leaves no opening, as
-// the same fill typed in inches, and no door is listed or drawn; one a hair
-// past it is refused as below 0.
-TEST_F(PagesWindow, DoorsThatAreNotMadeTakeNoRoom) {
+// A drawer typed to fill the lower area of the template's door leaves the
+// door no opening: refused in words, in inches and in millimetres. 647.7 mm
+// is the 25 1/2 in. fill exactly, so the door's opening comes out at 0, not
+// below it; a fifth of a millimetre past it is below 0.
+TEST_F(PagesWindow, ADrawerTypedToFillItsDoorsAreaIsRefusedInWords) {
   TQtFractionWindow box(&Boxes);
   SetDefaultFractionWindow(&box);
-  TQuietViewer viewer;
-  Form->Cut1().Viewer = &viewer;
-  auto doorsListed = [&] {
-    EXPECT_TRUE(ByMenu("DoorCutList"));
-    return Listed(Form->Wood1(), "Door Top Rail(s)", "A");
+  ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 1);  // the template: one drawer over one door
+  ASSERT_DOUBLE_EQ(Cab().dims[Dim::OpeningDrawerA1], 5.5);
+  const char* atZero =
+      "There is no room for this in section A: the opening of each door in its lower area would come out at 0. "
+      "Nothing was changed.";
+  struct TCase {
+    const char* Typed;  // 25 typed over the 5 1/2 offered keeps its half in fractions
+    bool Millimetres;
+    const char* Said;
+  } cases[] = {
+      {"25", false, atZero},
+      {"647.7", true, atZero},
+      {"647.9", true,
+       "There is no room for this in section A: the opening left in its lower area would come out below 0. "
+       "Nothing was changed."},
   };
-  const TCabinetRecord start = Cab();
-  ASSERT_EQ(start.Block(0)[SectionByte::LowerDoors], 1);  // the template: one drawer over one door
-  ASSERT_DOUBLE_EQ(start.dims[Dim::OpeningDrawerA1], 5.5);
-  for (const char* mode : {"inches", "millimetres"}) {
-    OpenCabinetFile(start, "Filled.k3D");
-    if (std::string(mode) == "millimetres") {
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    if (Metric(*Form) != c.Millimetres) {
       ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
-      ASSERT_TRUE(Metric(*Form));
+      ASSERT_EQ(Metric(*Form), c.Millimetres);
     }
-    SCOPED_TRACE(mode);
-    // 25 typed over the 5 1/2 offered keeps its half in fractions.
-    ASSERT_TRUE(TypeSize(box, "Opening/Drawer A1", Metric(*Form) ? QStringLiteral("647.7") : QStringLiteral("25")));
+    const TCabinetRecord before = Cab();
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    ASSERT_TRUE(TypeSize(box, "Opening/Drawer A1", QString::fromUtf8(c.Typed)));
     ASSERT_TRUE(test::WaitPastPostedEvents());
-    ASSERT_NEAR(Cab().dims[Dim::OpeningDrawerA1], 25.5, 1e-4);
-    byhand::Press(Form->Interior().Button("AddDoor"));
-    ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 2);
-    EXPECT_EQ(doorsListed(), 0);
-    const std::size_t shown = Boxes.Shown.size();
-    ASSERT_TRUE(TypeSize(box, "Double Door Space", Metric(*Form) ? QStringLiteral("760") : QStringLiteral("30")));
-    ASSERT_TRUE(test::WaitPastPostedEvents());
-    EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
-    EXPECT_NEAR(Cab().dims[Dim::DoubleDoorSpace], 30.0, 0.2);
-    EXPECT_EQ(doorsListed(), 0);
-    EXPECT_FALSE(Model->Scene().Cabinet->Scene()->FindAs<scene::TCube>("TRail1A")->Visible);
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0], c.Said);
+    EXPECT_TRUE(SameRecord(before, Cab()));
   }
-
-  // A fifth of a millimetre past the fill: the unit writes what is missing
-  // as 0.
-  const TCabinetRecord before = Cab();
-  test::TRealBoxes boxes(&Boxes);
-  boxes.Steps.push_back(test::TBoxStep::Ok);
-  ASSERT_TRUE(TypeSize(box, "Opening/Drawer A1", QStringLiteral("647.9")));
-  ASSERT_TRUE(test::WaitPastPostedEvents());
-  ASSERT_EQ(boxes.Shown.size(), 1u);
-  EXPECT_EQ(boxes.Shown[0],
-            "There is no room for this in section A: the opening left in its lower area would come out below 0. "
-            "Nothing was changed.");
-  EXPECT_TRUE(SameRecord(before, Cab()));
   SetDefaultFractionWindow(&Input);
-  Form->Cut1().Viewer = nullptr;
 }
 
 // On the template (one drawer over one raised door), Add Door gives two
