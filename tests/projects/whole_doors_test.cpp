@@ -531,6 +531,9 @@ std::vector<TUndoSnapshot> HeldSteps(TUndoStore store) {
 // dimension a step shows brings the dimension editor's rules into the
 // cabinet): the cabinet byte for byte, its undo steps and the dimension and
 // section the editor had chosen. Saved again, its file is the file it was.
+// The opening-width buttons are among the steps: a width held wider than
+// the face leaves the rest less than nothing, and the dimension chosen in
+// the list before the file was opened stays, with its list text.
 TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAsTheyWere) {
   struct TCase {
     const char* Preset;
@@ -538,6 +541,8 @@ TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAs
     int Section;
     TInteriorCommand Step;
     const char* Said;
+    bool Mullion = false;            // a section more before the file is saved
+    const char* Chosen = nullptr;    // the dimension chosen in the list, as it reads
   };
   const TCase cases[] = {
       {"Base 45 2xDrawer 2xDoor", {{Dim::OpeningPartitionA, 39.75}}, 1, TInteriorCommand::AddMullion,
@@ -553,11 +558,28 @@ TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAs
        TInteriorCommand::AddDrawer,
        "There is no room for this in section C: the opening left in its lower area would come out at -10. "
        "Nothing was changed."},
+      {"Base Sink 3xDrawer 4xDoor", {{Dim::OpeningSectionC, 60}, {Dim::DrawerDepth, 23}}, 3,
+       TInteriorCommand::SetSectionOpening,
+       "There is no room for this in section A: its width would come out at -38. Nothing was changed.", false,
+       "Opening Section A"},
+      {"Upper 45 2xDoorMPGlass", {{Dim::OpeningSectionB, 60}, {Dim::OpeningPartitionB, 5}, {Dim::OpeningPartitionC, 6}},
+       2, TInteriorCommand::SetSectionOpening,
+       "There is no room for this in section A: its width would come out at -30 9/16. Nothing was changed.", true,
+       "Opening Section B"},
+      // Its second partition drawer is held at a width already: the first is held now.
+      {"Base Island 3xDrawer 2xDoor", {{Dim::OpeningDrawerPA1, 60}, {Dim::DrawerDepth, 40}}, 1,
+       TInteriorCommand::SetPartitionDrawerWidth,
+       "There is no room for this in section A: the front of drawer 3 in its partition area would come out at -50. "
+       "Nothing was changed.",
+       false, "Opening/Drawer PA1"},
   };
   const fs::path file = Data / "Cabinets" / "Stored.k3D";
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Preset);
+    SCOPED_TRACE(std::string(c.Preset) + (c.Chosen ? std::string(", ") + c.Chosen : std::string()));
+    Session.MarkSaved();
     Build(c.Preset);
+    if (c.Mullion) Run(TInteriorCommand::AddMullion);
+    if (c.Chosen) SetDimension(c.Chosen, Session.Cabinet().dims[DimensionIndex(c.Chosen)]);
     TCabinetRecord stored = Session.Cabinet();
     for (const auto& [item, value] : c.Stored) stored.dims[item] = value;
     ASSERT_TRUE(WriteCabinetFile(file, stored));
@@ -566,6 +588,9 @@ TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAs
     Session.OpenCabinet.Directory = file.parent_path();
     Session.OpenCabinetClockTimer();
     ASSERT_EQ(Session.Cabinet().dims[c.Stored.back().first], c.Stored.back().second);
+    if (c.Chosen) {
+      ASSERT_EQ(Session.Controls.DimsSortText, c.Chosen);
+    }
     // An undo step to keep, taken by a step that shows no dimension.
     const std::size_t quiet = Answers.Shown.size();
     Run(TInteriorCommand::AddShelf);
@@ -578,6 +603,7 @@ TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAs
 
     const TCabinetRecord before = Session.Cabinet();
     const TEditorState state = Session.State();
+    const std::string chosenText = Session.Controls.DimsSortText;
     const std::vector<TUndoSnapshot> steps = HeldSteps(Session.Interior.UndoStore);
     const std::size_t shown = Answers.Shown.size();
     Run(c.Step);
@@ -587,88 +613,10 @@ TEST_F(WholeDoors, ARefusedStepLeavesTheCabinetItsFileItsUndoStepsAndTheEditorAs
     EXPECT_TRUE(HeldSteps(Session.Interior.UndoStore) == steps);
     EXPECT_EQ(Session.State().DimensionItem, state.DimensionItem);
     EXPECT_EQ(Session.State().CurrentDimension, state.CurrentDimension);
-    EXPECT_EQ(Session.Controls.DimsSortText, kDimensionNames[std::size_t(state.DimensionItem)]);
+    EXPECT_EQ(Session.Controls.DimsSortText, c.Chosen ? std::string(c.Chosen) : chosenText);
     EXPECT_EQ(Session.State().SelectedSection, c.Section);
     EXPECT_EQ(Session.State().SectionCount, state.SectionCount);
     EXPECT_EQ(Session.State().AddPartitionDown, state.AddPartitionDown);
-    Session.QuickSaveClick();
-    EXPECT_TRUE(ReadWholeFile(file) == savedBefore);
-  }
-}
-
-// The opening-width buttons on a cabinet opened from a file that holds
-// sizes the dimension rules would have written otherwise (a drawer deeper
-// than the cabinet allows, partition openings of a corner cabinet that do
-// not follow A), with a dimension chosen in the list before the file was
-// opened: a width held wider than the face leaves the rest less than
-// nothing and is refused. The refusal puts back everything: the cabinet
-// byte for byte, its undo steps, the chosen dimension and its list text
-// (showing the section's own would bring the rules into the cabinet).
-// Saved again, its file is the file it was.
-TEST_F(WholeDoors, ARefusedOpeningWidthLeavesTheCabinetItsFileAndTheChosenDimensionAsTheyWere) {
-  struct TCase {
-    const char* Preset;
-    bool Mullion;  // a section more before the file is saved
-    int Chosen;    // the dimension chosen in the list
-    const char* ChosenText;  // as the list reads it
-    std::vector<std::pair<int, double>> Stored;  // sizes as the file holds them
-    int Section;
-    TInteriorCommand Step;
-    const char* Said;
-  };
-  const TCase cases[] = {
-      {"Base Sink 3xDrawer 4xDoor", false, Dim::OpeningSectionA, "Opening Section A",
-       {{Dim::OpeningSectionC, 60}, {Dim::DrawerDepth, 23}}, 3, TInteriorCommand::SetSectionOpening,
-       "There is no room for this in section A: its width would come out at -38. Nothing was changed."},
-      {"Upper 45 2xDoorMPGlass", true, Dim::OpeningSectionB, "Opening Section B",
-       {{Dim::OpeningSectionB, 60}, {Dim::OpeningPartitionB, 5}, {Dim::OpeningPartitionC, 6}}, 2,
-       TInteriorCommand::SetSectionOpening,
-       "There is no room for this in section A: its width would come out at -30 9/16. Nothing was changed."},
-      // Its second partition drawer is held at a width already: the first is held now.
-      {"Base Island 3xDrawer 2xDoor", false, Dim::OpeningDrawerPA1, "Opening/Drawer PA1",
-       {{Dim::OpeningDrawerPA1, 60}, {Dim::DrawerDepth, 40}}, 1, TInteriorCommand::SetPartitionDrawerWidth,
-       "There is no room for this in section A: the front of drawer 3 in its partition area would come out at -50. "
-       "Nothing was changed."},
-  };
-  const fs::path file = Data / "Cabinets" / "Stored.k3D";
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Preset);
-    Session.MarkSaved();
-    Build(c.Preset);
-    if (c.Mullion) Run(TInteriorCommand::AddMullion);
-    SetDimension(c.ChosenText, Session.Cabinet().dims[c.Chosen]);
-    TCabinetRecord stored = Session.Cabinet();
-    for (const auto& [item, value] : c.Stored) stored.dims[item] = value;
-    ASSERT_TRUE(WriteCabinetFile(file, stored));
-    Session.OpenCabinet.FileName = file.filename().string();
-    Session.OpenCabinet.FilePath = file;
-    Session.OpenCabinet.Directory = file.parent_path();
-    Session.OpenCabinetClockTimer();
-    ASSERT_EQ(Session.Cabinet().dims[c.Stored.back().first], c.Stored.back().second);
-    ASSERT_EQ(Session.State().DimensionItem, c.Chosen);
-    // An undo step to keep, taken by a step that shows no dimension.
-    const std::size_t quiet = Answers.Shown.size();
-    Run(TInteriorCommand::AddShelf);
-    ASSERT_EQ(SaidSince(quiet), std::vector<std::string>{});
-    ASSERT_EQ(Session.Interior.UndoStore.Count(), 1);
-    SelectSection(c.Section);
-    Session.QuickSaveClick();
-    const std::optional<std::string> savedBefore = ReadWholeFile(file);
-    ASSERT_TRUE(savedBefore);
-
-    const TCabinetRecord before = Session.Cabinet();
-    const TEditorState state = Session.State();
-    const std::vector<TUndoSnapshot> steps = HeldSteps(Session.Interior.UndoStore);
-    const std::size_t shown = Answers.Shown.size();
-    Run(c.Step);
-    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Said});
-    EXPECT_EQ(std::memcmp(&Session.Cabinet(), &before, sizeof before), 0);
-    for (const auto& [item, value] : c.Stored) EXPECT_EQ(Session.Cabinet().dims[item], value) << kDimensionNames[item];
-    EXPECT_TRUE(HeldSteps(Session.Interior.UndoStore) == steps);
-    EXPECT_EQ(Session.State().DimensionItem, c.Chosen);
-    EXPECT_EQ(Session.State().CurrentDimension, state.CurrentDimension);
-    EXPECT_EQ(Session.Controls.DimsSortText, c.ChosenText);
-    EXPECT_EQ(Session.State().SelectedSection, c.Section);
     Session.QuickSaveClick();
     EXPECT_TRUE(ReadWholeFile(file) == savedBefore);
   }
