@@ -58,6 +58,18 @@ class HeldCloseWindow : public PagesWindow {
   // The main window closed as a window manager closes it.
   void CloseAsTheWindowManager() { ASSERT_NO_FATAL_FAILURE(test::CloseAsTheWindowManager(*Form)); }
   static bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+  // The boxes shown are, in order, the ones a person is asked; `opens` is
+  // the one whose words go on past what the test writes (a folder, a count).
+  static void ExpectAsked(const std::vector<std::string>& shown, const std::vector<std::string>& asked,
+                          const char* opens) {
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      if (asked[i] == opens) {
+        EXPECT_TRUE(StartsWith(shown[i], opens)) << shown[i];
+      } else {
+        EXPECT_EQ(shown[i], asked[i]) << "box " << i + 1;
+      }
+    }
+  }
   TNestForm* Nest() { return Form->CncMenus().MadeNestForm(); }
   // The program's boxes standing open on the screen.
   static std::size_t OpenBoxes() {
@@ -257,13 +269,7 @@ TEST_P(HeldCloseProjectRun, AWindowManagersCloseAtAProjectDxfRunsFirstBoxWaitsFo
       << "the close was lost: " << (boxes.Shown.empty() ? std::string("no box") : boxes.Shown.back());
   ASSERT_TRUE(test::WaitPastPostedEvents());
   ASSERT_EQ(boxes.Shown.size(), c.Asked.size()) << boxes.Shown.back();
-  for (std::size_t i = 0; i < c.Asked.size(); ++i) {
-    if (c.Asked[i] == kRunDone) {
-      EXPECT_TRUE(StartsWith(boxes.Shown[i], kRunDone)) << boxes.Shown[i];
-    } else {
-      EXPECT_EQ(boxes.Shown[i], c.Asked[i]) << "box " << i + 1;
-    }
-  }
+  ExpectAsked(boxes.Shown, c.Asked, kRunDone);
   EXPECT_TRUE(boxes.Steps.empty());
   EXPECT_EQ(mostOpen, 1u) << "two boxes stood open at once";
   EXPECT_EQ(Form->Closed(), c.Closes);
@@ -410,13 +416,7 @@ TEST_P(HeldCloseJobPrint, AWindowManagersCloseAtAJobPrintsFirstQuestionComesAsAn
       << (Form->isVisible() ? "" : " (the window has gone)");
   ASSERT_TRUE(test::WaitPastPostedEvents());
   ASSERT_EQ(boxes.Shown.size(), c.Asked.size()) << boxes.Shown.back();
-  for (std::size_t i = 0; i < c.Asked.size(); ++i) {
-    if (c.Asked[i] == kJobStarts) {
-      EXPECT_TRUE(StartsWith(boxes.Shown[i], kJobStarts)) << boxes.Shown[i];
-    } else {
-      EXPECT_EQ(boxes.Shown[i], c.Asked[i]) << "box " << i + 1;
-    }
-  }
+  ExpectAsked(boxes.Shown, c.Asked, kJobStarts);
   EXPECT_TRUE(boxes.Steps.empty());
   EXPECT_EQ(mostOpen, 1u) << "two boxes stood open at once";
   EXPECT_EQ(Printer.Opens, c.Prints ? 1 : 0);
