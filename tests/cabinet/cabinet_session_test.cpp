@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/DataCopy.h"
+#include "support/LongestLength.h"
 #include "support/KilledRun.h"
 #include "support/SessionRig.h"
 #include "support/UnfinishedMaterialAdd.h"
@@ -481,21 +482,7 @@ TEST_F(SessionTest, ACabinetSizePastTheLongestIsRefusedInEveryUnitAndChangesNoth
       said.push_back(in.PressEnter());
     });
   };
-  const struct {
-    TUnitMode Mode;
-    const char* Typed;
-    const char* Says;
-  } cases[] = {
-      // The box opens on the longest, four digits: it takes four.
-      {TUnitMode::Fractions, "3938",
-       "\"3938\" is longer than 3937 inch, the longest length the program takes. Nothing was changed."},
-      {TUnitMode::Decimals, "3937.01",
-       "\"3937.01\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
-      {TUnitMode::Millimetres, "1e9",
-       "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
-      {TUnitMode::Millimetres, "100001",
-       "\"100001\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
-  };
+  const auto& cases = test::kPastTheLongest;
   for (const char* field : {"Cabinet Width", "Cabinet Height"}) {
     SCOPED_TRACE(field);
     const int index = field == std::string("Cabinet Width") ? Dim::CabinetWidth : Dim::CabinetHeight;

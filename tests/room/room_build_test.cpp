@@ -22,6 +22,7 @@
 #include "room/RoomCamera.h"
 #include "room/RoomScene.h"
 #include "support/SampleCabinets.h"
+#include "support/LongestLength.h"
 #include "view3d/Dimensions.h"
 
 namespace trevona {
@@ -469,21 +470,7 @@ TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
          Form.Placing().Pick(TSlotFamily::Cabinet, 3);
        }},
   };
-  const struct {
-    TUnitMode Mode;
-    const char* Typed;
-    const char* Says;
-  } cases[] = {
-      // The box opens on the longest, four digits: it takes four.
-      {TUnitMode::Fractions, "3938",
-       "\"3938\" is longer than 3937 inch, the longest length the program takes. Nothing was changed."},
-      {TUnitMode::Decimals, "3937.01",
-       "\"3937.01\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
-      {TUnitMode::Millimetres, "1e9",
-       "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
-      {TUnitMode::Millimetres, "100001",
-       "\"100001\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
-  };
+  const auto& cases = test::kPastTheLongest;
   const fs::path file = Folder / "Job.krm";
   for (const auto& f : fields) {
     SCOPED_TRACE(f.Field);

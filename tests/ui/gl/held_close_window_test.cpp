@@ -58,6 +58,16 @@ class HeldCloseWindow : public PagesWindow {
   // The main window closed as a window manager closes it.
   void CloseAsTheWindowManager() { ASSERT_NO_FATAL_FAILURE(test::CloseAsTheWindowManager(*Form)); }
   static bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+  // The window closed as a window manager closes it while the first box
+  // stands open; `mostOpen` counts the most boxes that stood open at once.
+  void CloseAtTheFirstBox(test::TRealBoxes& boxes, std::size_t& mostOpen) {
+    boxes.WhileOpen = [this, &boxes, &mostOpen] {
+      mostOpen = std::max(mostOpen, OpenBoxes());
+      if (boxes.Shown.size() == 1) {
+        ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+      }
+    };
+  }
   // The boxes shown are, in order, the ones a person is asked; `opens` is
   // the one whose words go on past what the test writes (a folder, a count).
   static void ExpectAsked(const std::vector<std::string>& shown, const std::vector<std::string>& asked,
@@ -251,12 +261,7 @@ TEST_P(HeldCloseProjectRun, AWindowManagersCloseAtAProjectDxfRunsFirstBoxWaitsFo
   test::TRealBoxes boxes(&Boxes);
   boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
   std::size_t mostOpen = 0;
-  boxes.WhileOpen = [&] {
-    mostOpen = std::max(mostOpen, OpenBoxes());
-    if (boxes.Shown.size() == 1) {
-      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
-    }
-  };
+  CloseAtTheFirstBox(boxes, mostOpen);
   ASSERT_TRUE(ByMenu("ProjectAllCabinetsDXF"));
   const auto nestShown = [&] { return Nest() && Nest()->isVisible(); };
   if (c.SeesNest) {
@@ -397,12 +402,7 @@ TEST_P(HeldCloseJobPrint, AWindowManagersCloseAtAJobPrintsFirstQuestionComesAsAn
   test::TRealBoxes boxes(&Boxes);
   boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
   std::size_t mostOpen = 0;
-  boxes.WhileOpen = [&] {
-    mostOpen = std::max(mostOpen, OpenBoxes());
-    if (boxes.Shown.size() == 1) {
-      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
-    }
-  };
+  CloseAtTheFirstBox(boxes, mostOpen);
   ASSERT_TRUE(ByMenu("AllCabinetsJobCutList"));
   if (c.Prints) {
     ASSERT_TRUE(test::WaitUntil([&] { return Printer.Waits(); })) << "the job asked for no print";
