@@ -221,6 +221,13 @@ void TRoomBuilding::HighlightCurrentWall() {
   }
 }
 
+void TRoomBuilding::MoveWallMark() {
+  if (!Form_.Slots) return;
+  const TRoomScene& s = Form_.Slots->Scene();
+  if (s.FrontGrid->Visible || s.LeftGrid->Visible || s.RearGrid->Visible || s.RightGrid->Visible)
+    HighlightCurrentWall();
+}
+
 void TRoomBuilding::ShowRoomDims(bool viewDims) {
   if (!Form_.Slots) return;
   TRoomScene& s = Form_.Slots->Scene();

@@ -42,6 +42,9 @@ class TRoomBuilding {
   void RefreshRoom();
   void RefreshRoomFurnish();
   void HighlightCurrentWall();
+  // The mark moved to CurrentWall when a wall is marked now; a room that
+  // marks none (its dimensions hidden) stays unmarked.
+  void MoveWallMark();
   void ShowRoomDims(bool viewDims);
   void ShowRoomOpenings(bool openingsView);
   // A newly read room file reports its missing cabinets again.

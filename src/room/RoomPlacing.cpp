@@ -98,9 +98,21 @@ bool TRoomPlacing::LoadRoomPlacement(const std::string& cabinetFile) {
   P.RevealHeight = C.Reveal[e][r];
   P.DistanceA = C.DistanceA[e][r];
   P.ElevateDepth = C.Elevate[e][r];
-  if (C.Island[e][r] == 1) P.DistanceB = C.DistanceB[e][r];
+  // A distance means nothing without its wall and the end it runs from:
+  // the tab shows the cabinet's own, and a distance typed next moves it
+  // from there, not from where the last cabinet handled stood.
+  P.CurrentWall = C.Wall[e][r].Get();
+  P.FromLeft = C.FromLeft[e][r] != 0;
+  P.Island = C.Island[e][r] == 1;
+  ShowIslandLook(P.IslandLook, P.Island);
+  if (P.Island) {
+    P.DistanceB = C.DistanceB[e][r];
+    P.FromFront = C.FromFront[e][r] != 0;
+  }
   Form_.ShowDistances();
   ShowLevelTexts();
+  // The wall the room marks, when it marks one, is the cabinet's own.
+  Form_.Building().MoveWallMark();
   Form_.LastCabinetSlotNo = e + 1;
   if (Form_.Slots) Form_.Slots->Select(TSlotFamily::Cabinet, e + 1);
   return true;
@@ -144,15 +156,23 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
   const int e = *entry, r = Form_.CurrentRoom;
   bool moved = false;
   const auto store = [&moved](auto& field, double value) {
-    moved = field != value;
+    if (field != value) moved = true;
     field = value;
+  };
+  // A distance runs from the end whose button is down: the entry takes that
+  // end with it, or the cabinet would stand the distance from the other end.
+  const auto storeEnd = [&moved](std::uint8_t& field, bool down) {
+    if ((field != 0) != down) moved = true;
+    field = down ? 1 : 0;
   };
   switch (edit) {
     case TPlacementEdit::PositionA:
       store(C.DistanceA[e][r], p.DistanceA);
+      storeEnd(C.FromLeft[e][r], p.FromLeft);
       break;
     case TPlacementEdit::PositionB:
       store(C.DistanceB[e][r], p.DistanceB);
+      storeEnd(C.FromFront[e][r], p.FromFront);
       break;
     case TPlacementEdit::Elevate:
       store(C.Elevate[e][r], p.ElevateDepth);

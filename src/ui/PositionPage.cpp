@@ -4,6 +4,7 @@
 // control's state to the room designer.
 #include <QMainWindow>
 #include <QAction>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -64,9 +65,12 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     p.FromFront = down("FromFront");
     p.Island = down("Island");
   };
-  for (QToolButton* b : {fromLeft, fromRight}) connect(b, &QToolButton::clicked, this, sync);
-  connect(fromFront, &QToolButton::clicked, this, [fromRear, sync] { fromRear->setChecked(false); sync(); });
-  connect(fromRear, &QToolButton::clicked, this, [fromFront, sync] { fromFront->setChecked(false); sync(); });
+  // The front and rear buttons are a pair of their own: one of them is
+  // always down, and a press on the one down keeps it down.
+  auto* frontOrRear = new QButtonGroup(page);
+  frontOrRear->addButton(fromFront);
+  frontOrRear->addButton(fromRear);
+  for (QToolButton* b : {fromLeft, fromRight, fromFront, fromRear}) connect(b, &QToolButton::clicked, this, sync);
 
   auto* edits = new QFormLayout;
   auto* clicks = new TClickFilter(page, [this](QObject* edit) {
@@ -239,6 +243,8 @@ void TPositionPage::ShowPositionControls() {
   }
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromLeft"))) b->setChecked(p.FromLeft);
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromRight"))) b->setChecked(!p.FromLeft);
+  if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromFront"))) b->setChecked(p.FromFront);
+  if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromRear"))) b->setChecked(!p.FromFront);
   // The island's own controls: a turn or a front distance means nothing on a wall.
   for (const char* name : {"FromFront", "FromRear", "PositionB", "RotateButton", "RotateValue"})
     if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled);

@@ -415,10 +415,12 @@ TEST_F(RoomBuild, DistanceAndElevateEditsRenewOnlyAnEntryOfThisRoom) {
   EXPECT_EQ(Form.Placing().ElevateText, "30");
 }
 
-// A distance or a room size typed past the longest length the program
-// takes, in each unit, is refused in words naming the longest in that unit:
-// the room, the placement the tabs show and the room file stay as they
-// were. The longest itself is taken.
+// A distance, an elevate depth, a reveal height, a move's distance (a
+// cabinet's, an island's, a furnishing's) or a room size typed past the
+// longest length the program takes, in each unit, is refused in words
+// naming the longest in that unit: the room, the room file and the tabs as
+// the person left them (their ends, distances, levels and furnishing size)
+// stay as they were. The longest itself is taken.
 TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
   std::uint8_t open = 1;
   Form.RoomOpen = &open;
@@ -469,6 +471,33 @@ TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
          Script.Answers.push_front(TBoxButton::Yes);
          Form.Placing().Pick(TSlotFamily::Cabinet, 3);
        }},
+      {"the elevate depth", &Cab().Elevate[0][0], nullptr, false,
+       [&] { Form.Placing().PlacementEditClick(E::Elevate, 0, true, true); }},
+      {"the reveal height, from the Furnish tab", &Cab().Reveal[0][0], nullptr, false,
+       [&] { Form.Placing().PlacementEditClick(E::Reveal, 0, true, false); }},
+      {"a moved furnishing's side distance", &Form.Rooms().Furn.DistanceA[0][0], nullptr, true,
+       [&] {
+         Script.Answers.push_front(TBoxButton::Yes);
+         Form.Placing().Pick(TSlotFamily::Furnish, 1);
+       }},
+  };
+  // A range on the rear wall, measured from its left end.
+  Form.Placement.CurrentWall = "Rear";
+  Form.AddFurnishEntry({"Range", 36, 27, 36});
+  // The tabs as a person leaves them before each refused step: another
+  // wall, other ends and another furnishing size than any item in the room
+  // has, which a step that took an item's own would change. (The distances
+  // stay: the length box opens as wide as the one it offers.)
+  TPlacementState& P = Form.Placement;
+  TRoomFurnishing& furnishing = Form.Furnishing();
+  const auto leaveTheTabs = [&] {
+    P.CurrentWall = "Right";
+    P.FromLeft = P.FromFront = P.FromLeftF = P.FromRearF = false;
+    P.FromFrontF = true;
+    furnishing.FurnishName = "Fridge";
+    furnishing.FurnishWidth = 30;
+    furnishing.FurnishHeight = 66;
+    furnishing.FurnishDepth = 28;
   };
   const auto& cases = test::kPastTheLongest;
   const fs::path file = Folder / "Job.krm";
@@ -487,8 +516,10 @@ TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
       SCOPED_TRACE(c.Typed);
       const auto onDisk = ReadWholeFile(file);
       ASSERT_TRUE(onDisk);
+      leaveTheTabs();
       const TRoomRecord before = Form.Rooms();
       const TPlacementState placement = Form.Placement;
+      const std::string elevateText = Form.Placing().ElevateText, revealText = Form.Placing().RevealText;
       const double width = Form.RoomSize.Width;
       const std::size_t shown = Script.Shown.size();
       Writes = 0;
@@ -500,7 +531,23 @@ TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
       EXPECT_EQ(Form.Placement.DistanceA, placement.DistanceA);
       EXPECT_EQ(Form.Placement.DistanceB, placement.DistanceB);
       EXPECT_EQ(Form.Placement.PositionA, placement.PositionA);
+      EXPECT_EQ(Form.Placement.PositionB, placement.PositionB);
+      EXPECT_EQ(Form.Placement.FPositionA, placement.FPositionA);
       EXPECT_EQ(Form.Placement.CurrentWall, placement.CurrentWall);
+      EXPECT_EQ(Form.Placement.ElevateDepth, placement.ElevateDepth);
+      EXPECT_EQ(Form.Placement.RevealHeight, placement.RevealHeight);
+      EXPECT_EQ(Form.Placing().ElevateText, elevateText);
+      EXPECT_EQ(Form.Placing().RevealText, revealText);
+      // The tabs' ends: the pressed buttons stay as they were left.
+      EXPECT_EQ(Form.Placement.FromLeft, placement.FromLeft);
+      EXPECT_EQ(Form.Placement.FromFront, placement.FromFront);
+      EXPECT_EQ(Form.Placement.FromLeftF, placement.FromLeftF);
+      EXPECT_EQ(Form.Placement.FromFrontF, placement.FromFrontF);
+      EXPECT_EQ(Form.Placement.FromRearF, placement.FromRearF);
+      EXPECT_EQ(furnishing.FurnishName, "Fridge");
+      EXPECT_EQ(furnishing.FurnishWidth, 30);
+      EXPECT_EQ(furnishing.FurnishHeight, 66);
+      EXPECT_EQ(furnishing.FurnishDepth, 28);
       EXPECT_EQ(Form.RoomSize.Width, width);
       EXPECT_EQ(Writes, 0);
       EXPECT_EQ(ReadWholeFile(file), onDisk);
@@ -879,6 +926,217 @@ TEST_F(RoomBuild, FloorPlanNamesEachWallBesideItsEdgeAndDrawsACabinetAsFarFromTh
     EXPECT_LE(farAt, row.to);
     EXPECT_GT(farAt - nearAt, 600 - 60);
   }
+}
+
+// A cabinet set against each wall from one end, then the other end's button
+// pressed and a distance typed, in millimetres, inches and decimals; an
+// island's front and rear buttons and its distance from the wall alike. The
+// entry and the room file read back keep the distance with the end whose
+// button was down, and the room and the floor plan draw the cabinet that
+// far from that end. Chosen again after a cabinet on the right wall and an
+// island measured from the other ends, the tabs show the cabinet's own
+// wall, ends and distances.
+TEST_F(RoomBuild, FloorPlanDrawsEachCabinetWhereTheRoomPutsItFromEitherEndOfEveryWall) {
+  constexpr double kMm = 1 / 25.4;
+  std::uint8_t open = 1;
+  Form.RoomOpen = &open;
+  Form.RoomSize.Width = 4000 * kMm;
+  Form.RoomSize.Depth = 3000 * kMm;
+  // A1 is a Base24; A2 hangs on the right wall, measured from its right
+  // end; A3 is an island off the left wall, measured from its left end and
+  // from the right wall.
+  ASSERT_TRUE(CopyCabinetToSlot(Named("Base.dat", "Oak", 24, 24, 34.5), *Project, 0, TSlotCopy::KeepReserved));
+  TFraction fraction;
+  TScriptedFractionWindow window;
+  TFractionInput input;
+  fraction.SetWindow(&window);
+  fraction.SetInput(&input);
+  Form.AskLength = [&](const std::string& title, double value) -> std::optional<double> {
+    fraction.Title = title;
+    fraction.DataWhole = std::trunc(value);
+    fraction.DataFraction = value - fraction.DataWhole;
+    if (!fraction.Execute()) return std::nullopt;
+    return fraction.RealValue;
+  };
+  struct TUnit {
+    TUnitMode Mode;
+    double Inch;                            // one of the unit, in inches
+    double Set, Typed, Other;               // in the unit
+    const char *TypedText, *OtherText;      // as the boxes show them
+  };
+  const TUnit units[] = {{TUnitMode::Millimetres, kMm, 300, 600, 1000, "600", "1000"},
+                         {TUnitMode::Fractions, 1, 12, 24, 40, "24", "40"},
+                         {TUnitMode::Decimals, 1, 11.5, 23.5, 39.5, "23.5", "39.5"}};
+  const TUnit* unit = &units[0];
+  // The boxes' texts: whole millimetres, or inches as typed here.
+  Form.LengthText = [&unit](double v) {
+    std::ostringstream text;
+    if (unit->Mode == TUnitMode::Millimetres) text << std::lround(v / unit->Inch);
+    else text << v;
+    return text.str();
+  };
+  std::vector<std::string> said;
+  const auto type = [&](const std::string& text) {
+    fraction.FractionOn = unit->Mode == TUnitMode::Fractions;
+    fraction.DecimalOn = unit->Mode == TUnitMode::Decimals;
+    window.Steps.push_back([&said, text](TFractionInput& in) {
+      in.EditChanged(text);
+      said.push_back(in.PressEnter());
+    });
+  };
+  // How far in from a wall of the room the nearest side of a box stands, in
+  // millimetres (x runs from the front wall to the rear, z from the right
+  // wall to the left), and how far its far side.
+  const auto inFrom = [&](const TBox& b, const std::string& wall) -> std::pair<double, double> {
+    const double w = Form.RoomSize.Width / 2, d = Form.RoomSize.Depth / 2;
+    if (wall == "Front") return {(b.Min.x + d) / kMm, (b.Max.x + d) / kMm};
+    if (wall == "Rear") return {(d - b.Max.x) / kMm, (d - b.Min.x) / kMm};
+    if (wall == "Left") return {(w - b.Max.z) / kMm, (w - b.Min.z) / kMm};
+    return {(b.Min.z + w) / kMm, (b.Max.z + w) / kMm};
+  };
+  // The parts the room draws of cabinet slot k, in the room's own frame.
+  const auto drawnInRoom = [&](int k) {
+    const std::optional<TAffine> toRoom = Room->Room->WorldMatrix().Inverse();
+    TBox box;
+    if (!toRoom) return box;
+    std::function<void(const TNode&)> add = [&](const TNode& n) {
+      if (!n.Visible || &n == Slot(k).Dims || &n == Slot(k).MArrow) return;
+      if (n.Kind() == TNodeKind::Cube || n.Kind() == TNodeKind::ExtrusionSolid) box.Add(n.BoundsIn(*toRoom));
+      for (const auto& child : n.Children()) add(*child);
+    };
+    add(*Slot(k).Cabinet);
+    return box;
+  };
+  // The outline the plan draws of floor slot k, in the plan's inches.
+  const auto drawnInPlan = [&](int k) {
+    TBox box;
+    for (const auto& child : Room->FloorSlots[std::size_t(k - 1)].FL->Children())
+      if (const auto* cube = dynamic_cast<const TCube*>(child.get()); cube && cube->Visible) box.Add(InPlan(*cube));
+    return box;
+  };
+
+  struct TRow {
+    const char* Wall;
+    bool Island;
+    bool Across;      // the front and rear buttons, and the distance from the wall
+    bool SetFrom;     // the left (front) button down when the cabinet was set
+    const char* End;  // the wall whose corner, or side, the typed distance now runs from
+  };
+  const TRow rows[] = {
+      {"Front", false, false, true, "Right"}, {"Front", false, false, false, "Left"},
+      {"Left", false, false, false, "Rear"},  {"Left", false, false, true, "Front"},
+      {"Rear", false, false, true, "Left"},   {"Rear", false, false, false, "Right"},
+      {"Right", false, false, true, "Rear"},  {"Right", false, false, false, "Front"},
+      // An island's front from the opposite wall, its back from its own.
+      {"Front", true, true, true, "Rear"},    {"Right", true, true, false, "Right"},
+      {"Rear", true, false, true, "Left"},
+  };
+  const double w = 24 / kMm;  // the cabinet's width, and its depth, in mm
+  for (const TUnit& u : units) {
+    unit = &u;
+    for (const TRow& row : rows) {
+      SCOPED_TRACE(std::string(row.Island ? "an island on the " : "a cabinet on the ") + row.Wall + " wall, " +
+                   (row.Across ? "its front or back " : "") + "typed " + u.TypedText + " from the " + row.End);
+      Script.Answers = {TBoxButton::Yes};
+      ASSERT_TRUE(Form.Placing().ClearRoomClick(TSlotFamily::Cabinet, true));
+      const std::size_t shown = Script.Shown.size();
+      TPlacementState& P = Form.Placement;
+      P.CurrentWall = "Right";
+      P.Island = false;
+      P.FromLeft = false;
+      P.DistanceA = u.Other * u.Inch;
+      ASSERT_TRUE(Form.Placing().SetCabinetClick(1, 1, 1, 0));
+      P.CurrentWall = "Left";
+      P.Island = true;
+      P.FromLeft = true;
+      P.FromFront = false;
+      P.DistanceB = u.Other * u.Inch;
+      ASSERT_TRUE(Form.Placing().SetCabinetClick(2, 2, 2, 0));
+      P.CurrentWall = row.Wall;
+      P.Island = row.Island;
+      P.FromLeft = row.Across || row.SetFrom;
+      P.FromFront = !row.Across || row.SetFrom;
+      P.DistanceA = (row.Across ? u.Other : u.Set) * u.Inch;
+      P.DistanceB = (row.Across ? u.Set : u.Other) * u.Inch;
+      ASSERT_TRUE(Form.Placing().SetCabinetClick(0, 0, 0, 0));
+      ASSERT_EQ(Form.Rooms().Cabinets(0), 3);
+
+      // The other end's button pressed, then the distance typed.
+      (row.Across ? P.FromFront : P.FromLeft) = !row.SetFrom;
+      type(u.TypedText);
+      using E = TRoomPlacing::TPlacementEdit;
+      EXPECT_EQ(Form.Placing().PlacementEditClick(row.Across ? E::PositionB : E::PositionA, 0, true, true),
+                "Base.dat");
+      ASSERT_EQ(said.back(), "");
+      const double typed = u.Typed * u.Inch;
+
+      auto back = std::make_unique<TRoomRecord>();
+      ASSERT_TRUE(ReadRoomRecord(Folder / "Job.krm", *back));
+      for (const TRoomRecord* rooms : {&Form.Rooms(), back.get()}) {
+        const auto& C = rooms->Cab;
+        EXPECT_EQ(C.Name[2][0].Get(), "Base.dat");
+        EXPECT_EQ(C.Wall[2][0].Get(), row.Wall);
+        EXPECT_EQ(C.FromLeft[2][0], row.Across ? 1 : !row.SetFrom);
+        EXPECT_NEAR(C.DistanceA[2][0], row.Across ? u.Other * u.Inch : typed, 0.001);
+        if (row.Island) {
+          EXPECT_EQ(C.FromFront[2][0], row.Across ? !row.SetFrom : 1);
+          EXPECT_NEAR(C.DistanceB[2][0], row.Across ? typed : u.Other * u.Inch, 0.001);
+        }
+      }
+
+      // Where the room and the plan draw it: its side nearest that end the
+      // typed distance in, and its middle half its width further.
+      Form.FloorPlan().ClearFloorSlots();
+      Form.FloorPlan().BuildFloorPlan();
+      for (const auto& [drawn, where] : {std::pair{drawnInRoom(3), "the room"}, std::pair{drawnInPlan(3), "the plan"}}) {
+        ASSERT_FALSE(drawn.Empty()) << where;
+        const auto [nearAt, farAt] = inFrom(drawn, row.End);
+        const std::string says = std::string(where) + " draws it from " + std::to_string(nearAt) + " to " +
+                                 std::to_string(farAt) + " mm from the " + row.End + " wall";
+        if (row.Across && std::string(where) == "the room") {
+          // The room draws the doors too, proud of the face the island's
+          // front is measured to: its back stands at its place.
+          const bool fromOwnWall = std::string(row.End) == row.Wall;
+          EXPECT_NEAR(fromOwnWall ? nearAt : farAt, typed / kMm + (fromOwnWall ? 0 : w), 1) << says;
+        } else {
+          EXPECT_NEAR((nearAt + farAt) / 2, typed / kMm + w / 2, 1) << says;
+          EXPECT_GE(nearAt, typed / kMm - 0.01) << says;
+          EXPECT_LE(farAt, typed / kMm + w + 0.01) << says;
+        }
+        if (!row.Island) {
+          EXPECT_LT(inFrom(drawn, row.Wall).first, 30) << where << " draws it off its wall";
+        }
+      }
+
+      // A2 and A3 chosen, then A1 again: each brings its own wall, ends
+      // and distances.
+      ASSERT_TRUE(Form.Placing().LoadRoomPlacement("Wall.dat"));
+      EXPECT_EQ(P.CurrentWall, "Right");
+      EXPECT_FALSE(P.FromLeft);
+      EXPECT_FALSE(P.Island);
+      EXPECT_EQ(P.PositionA, u.OtherText);
+      ASSERT_TRUE(Form.Placing().LoadRoomPlacement("Island.dat"));
+      EXPECT_EQ(P.CurrentWall, "Left");
+      EXPECT_TRUE(P.FromLeft);
+      EXPECT_TRUE(P.Island);
+      EXPECT_FALSE(P.FromFront);
+      EXPECT_EQ(P.PositionA, u.OtherText);
+      EXPECT_EQ(P.PositionB, u.OtherText);
+      ASSERT_TRUE(Form.Placing().LoadRoomPlacement("Base.dat"));
+      EXPECT_EQ(P.CurrentWall, row.Wall);
+      EXPECT_EQ(P.Island, row.Island);
+      EXPECT_EQ(P.FromLeft, row.Across || !row.SetFrom);
+      EXPECT_EQ(P.PositionA, row.Across ? u.OtherText : u.TypedText);
+      EXPECT_EQ(P.FPositionA, P.PositionA);
+      if (row.Island) {
+        EXPECT_EQ(P.FromFront, !row.Across || !row.SetFrom);
+        EXPECT_EQ(P.PositionB, row.Across ? u.TypedText : u.OtherText);
+      }
+      // Every step stood inside the room: no box said otherwise.
+      EXPECT_EQ(Script.Shown.size(), shown) << Script.Shown.back().Message;
+    }
+  }
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 // Wall cabinets hung over base cabinets of the same wall, one at the

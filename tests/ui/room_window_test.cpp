@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <ostream>
@@ -2171,6 +2172,231 @@ TEST_F(RoomWindow, ChangePartInProjectBuildsTheRoomsCabinetsAgain) {
   ASSERT_TRUE(ReadProjectFile(Data / "Projects" / "Job.kpJ", *project));
   for (int slot : {0, 1}) EXPECT_EQ(project->Mat[Category::CabinetTop][slot].Get(), kind) << slot;
   EXPECT_EQ(Form->CabForm().Rooms().Cabinets(0), 2);
+}
+
+// A1, a Base24, set with the Position page against each wall of a 4000 x
+// 3000 mm room: the wall pressed in the room view, one end's button
+// pressed, 300 typed with the keys into the From side box, Set. Then the
+// other end's button pressed and 600 typed: the room and the plan draw A1
+// 600 from the end whose button is down, and the room file read back keeps
+// that end. An island's rear and front buttons with its From front/back box
+// alike, and the same in inches. A2, on the right wall from its right end,
+// chosen, then A1 again: the page draws A1's own distance with its end's
+// button down, and the room marks A1's wall.
+TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFromEitherEnd) {
+  namespace fs = std::filesystem;
+  constexpr double kMm = 1 / 25.4;
+  ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms([](TRoomRecord& rooms) {
+    rooms.Width[0] = 4000 * kMm;
+    rooms.Depth[0] = 3000 * kMm;
+    rooms.Height[0] = 96;
+  }));
+  ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 24);
+  ASSERT_EQ(Cab().dims[Dim::CabinetDepth], 24);
+  Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
+  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+  Boxes.Shown.clear();
+  ShowRoomTab("ToolBarE");
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  auto* undo = Form->findChild<QToolButton*>("UndoSetCabinet");
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  QLineEdit *side = Box("PositionA"), *frontBack = Box("PositionB");
+  ASSERT_TRUE(list && set && island && undo && plan && side && frontBack);
+  auto button = [this](const char* name) { return Form->findChild<QToolButton*>(QString::fromUtf8(name)); };
+  TRoomScene& room = Form->RoomScene();
+  TCabForm& rooms = Form->CabForm();
+  const fs::path roomFile = Data / "Projects" / "Job.krm";
+
+  TQtFractionWindow lengthBox(&Boxes);
+  SetDefaultFractionWindow(&lengthBox);
+  const auto scriptAgain = qScopeGuard([this] { SetDefaultFractionWindow(&Input); });
+  // `text` typed into the length box `box` opens, then Enter; in inches,
+  // "No Fraction" pressed instead, as a whole number is given.
+  auto typeInto = [&](QLineEdit* box, const char* text) {
+    TFractionForm* form = lengthBox.Form();
+    bool typed = false;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != form || !form->isVisible()) return;
+      act.stop();
+      byhand::Type(form->Edit1(), QString::fromUtf8(text));
+      if (form->FractionAbort()->isEnabled()) byhand::Press(form->FractionAbort());
+      else QTest::keyClick(form->Edit1(), Qt::Key_Return);
+      typed = !form->isVisible();
+      if (!typed) QTest::keyClick(form, Qt::Key_Escape);
+    });
+    act.start(0);
+    byhand::Press(box);
+    ASSERT_TRUE(typed) << "the length box did not take " << text;
+  };
+  const std::map<std::string, const scene::TSpaceText*> labels = {
+      {"Front", room.FrontText}, {"Left", room.LeftText}, {"Rear", room.RearText}, {"Right", room.RightText}};
+  // The wall pressed where the room view shows its name.
+  auto pressWall = [&](const std::string& wall) {
+    ASSERT_NO_FATAL_FAILURE(PressInView(labels.at(wall)));
+    ASSERT_EQ(rooms.Placement.CurrentWall, wall);
+  };
+  // The wall the room marks: its name drawn in red, the others in white.
+  auto marked = [&] {
+    std::string red;
+    for (const auto& [wall, label] : labels) {
+      const std::string& image = label->Material.Texture.ImageName;
+      if (image.size() >= 7 && image.compare(image.size() - 7, 7, "Red.jpg") == 0) red += wall;
+    }
+    return red;
+  };
+  // What the window draws of a control, inside its frame.
+  auto drawn = [this](QWidget* w) { return test::DrawnPicture(*Form, *w, w->rect().adjusted(4, 4, -4, -4)); };
+  // How far in from a wall of the room the nearest and farthest sides of a
+  // box stand, in millimetres.
+  const double halfWidth = 2000 * kMm, halfDepth = 1500 * kMm;
+  auto inFrom = [&](const scene::TBox& b, const std::string& wall) -> std::pair<double, double> {
+    if (wall == "Front") return {(b.Min.x + halfDepth) / kMm, (b.Max.x + halfDepth) / kMm};
+    if (wall == "Rear") return {(halfDepth - b.Max.x) / kMm, (halfDepth - b.Min.x) / kMm};
+    if (wall == "Left") return {(halfWidth - b.Max.z) / kMm, (halfWidth - b.Min.z) / kMm};
+    return {(b.Min.z + halfWidth) / kMm, (b.Max.z + halfWidth) / kMm};
+  };
+  // The parts of `root` the view draws, in the frame of `frame`.
+  auto partsIn = [](const scene::TNode& root, const scene::TNode& frame, const scene::TNode* skip) {
+    scene::TBox box;
+    const std::optional<scene::TAffine> to = frame.WorldMatrix().Inverse();
+    if (!to) return box;
+    std::function<void(const scene::TNode&)> add = [&](const scene::TNode& n) {
+      if (!n.Visible || &n == skip) return;
+      if (n.Kind() == scene::TNodeKind::Cube || n.Kind() == scene::TNodeKind::ExtrusionSolid)
+        box.Add(n.BoundsIn(*to));
+      for (const auto& child : n.Children()) add(*child);
+    };
+    add(root);
+    return box;
+  };
+
+  // A2 on the right wall, 1000 mm from its right end.
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_EQ(Form->Fraction1().UnitMode(), TUnitMode::Millimetres);
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  ASSERT_NO_FATAL_FAILURE(pressWall("Right"));
+  byhand::Press(button("FromRight"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(side, "1000"));
+  byhand::Press(set);
+  ASSERT_EQ(rooms.Rooms().Cabinets(0), 1);
+
+  struct TRow {
+    TUnitMode Unit;
+    const char* Wall;
+    bool Island;
+    const char *SetWith, *TypedWith;  // the end's button down at Set, and when typed
+    const char* End;                  // the wall the typed distance runs from
+  };
+  const TRow rows[] = {
+      {TUnitMode::Millimetres, "Front", false, "FromLeft", "FromRight", "Right"},
+      {TUnitMode::Millimetres, "Front", false, "FromRight", "FromLeft", "Left"},
+      {TUnitMode::Millimetres, "Left", false, "FromRight", "FromLeft", "Rear"},
+      {TUnitMode::Millimetres, "Left", false, "FromLeft", "FromRight", "Front"},
+      {TUnitMode::Millimetres, "Rear", false, "FromLeft", "FromRight", "Left"},
+      {TUnitMode::Millimetres, "Rear", false, "FromRight", "FromLeft", "Right"},
+      {TUnitMode::Millimetres, "Right", false, "FromLeft", "FromRight", "Rear"},
+      {TUnitMode::Millimetres, "Right", false, "FromRight", "FromLeft", "Front"},
+      {TUnitMode::Millimetres, "Front", true, "FromFront", "FromRear", "Rear"},
+      {TUnitMode::Millimetres, "Right", true, "FromRear", "FromFront", "Right"},
+      {TUnitMode::Fractions, "Front", false, "FromLeft", "FromRight", "Right"},
+      {TUnitMode::Fractions, "Left", false, "FromRight", "FromLeft", "Rear"},
+      {TUnitMode::Fractions, "Rear", true, "FromLeft", "FromRight", "Left"},
+      {TUnitMode::Fractions, "Front", true, "FromRear", "FromFront", "Front"},
+  };
+  for (const TRow& row : rows) {
+    const bool mm = row.Unit == TUnitMode::Millimetres;
+    const char *first = mm ? "300" : "12", *typed = mm ? "600" : "24";
+    const double typedMm = mm ? 600 : 24 / kMm;
+    const bool across = std::string(row.TypedWith) == "FromFront" || std::string(row.TypedWith) == "FromRear";
+    SCOPED_TRACE(std::string(row.Island ? "an island on the " : "a cabinet on the ") + row.Wall + " wall, " + typed +
+                 (mm ? " mm" : " in.") + " typed with " + row.TypedWith + " down");
+    if (Form->Fraction1().UnitMode() != row.Unit) {
+      ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+      ASSERT_EQ(Form->Fraction1().UnitMode(), row.Unit);
+    }
+    // A1 taken out of the room, then set afresh.
+    if (rooms.Rooms().Cabinets(0) == 2) {
+      Boxes.Answers = {TBoxButton::Yes};
+      byhand::Press(undo);
+      ASSERT_EQ(rooms.Rooms().Cabinets(0), 1) << LastMessage();
+    }
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+    ASSERT_NO_FATAL_FAILURE(pressWall(row.Wall));
+    if (row.Island) byhand::Press(island);
+    ASSERT_EQ(island->isChecked(), row.Island);
+    QToolButton* typedWith = button(row.TypedWith);
+    byhand::Press(button(row.SetWith));
+    ASSERT_NO_FATAL_FAILURE(typeInto(across ? frontBack : side, first));
+    byhand::Press(set);
+    ASSERT_EQ(rooms.Rooms().Cabinets(0), 2) << LastMessage();
+    const QImage up = drawn(typedWith);
+
+    // The other end's button, then the distance typed.
+    byhand::Press(typedWith);
+    ASSERT_NO_FATAL_FAILURE(typeInto(across ? frontBack : side, typed));
+    test::ShownStatusMessage(*Form, QStringLiteral("Moved the placed cabinet \"Left.k3D\" in the room."));
+    const QImage down = drawn(typedWith), shownTyped = drawn(across ? frontBack : side), toggle = drawn(island);
+    EXPECT_NE(down, up) << "the page draws " << row.TypedWith << " as it did before it was pressed";
+
+    auto back = std::make_unique<TRoomRecord>();
+    ASSERT_TRUE(ReadRoomRecord(roomFile, *back));
+    EXPECT_EQ(back->Cab.Name[1][0].Get(), "Left.k3D");
+    EXPECT_EQ(back->Cab.Wall[1][0].Get(), row.Wall);
+    if (across) {
+      EXPECT_EQ(back->Cab.FromFront[1][0], std::string(row.TypedWith) == "FromFront");
+      EXPECT_NEAR(back->Cab.DistanceB[1][0], typedMm * kMm, 0.001);
+    } else {
+      EXPECT_EQ(back->Cab.FromLeft[1][0], std::string(row.TypedWith) == "FromLeft");
+      EXPECT_NEAR(back->Cab.DistanceA[1][0], typedMm * kMm, 0.001);
+    }
+    // The room and the plan draw it that far from the end, its middle half
+    // its width (or depth) further. The plan draws its bottom, a side's
+    // thickness in from each side; the room draws the doors too, proud of
+    // the face an island's front is measured to: there its back is where
+    // it was put.
+    auto expectDrawn = [&](const scene::TBox& box, const std::string& where) {
+      ASSERT_FALSE(box.Empty()) << where;
+      const auto [nearAt, farAt] = inFrom(box, row.End);
+      const std::string says = where + " draws A1 from " + std::to_string(nearAt) + " to " + std::to_string(farAt) +
+                               " mm from the " + row.End + " Wall";
+      if (across && where == "the room") {
+        const bool fromOwnWall = std::string(row.End) == row.Wall;
+        EXPECT_NEAR(fromOwnWall ? nearAt : farAt, typedMm + (fromOwnWall ? 0 : 24 / kMm), 1) << says;
+      } else {
+        EXPECT_NEAR((nearAt + farAt) / 2, typedMm + 12 / kMm, 1) << says;
+        EXPECT_GE(nearAt, typedMm - 0.01) << says;
+        EXPECT_LE(farAt, typedMm + 24 / kMm + 0.01) << says;
+      }
+    };
+    expectDrawn(partsIn(*room.CabinetSlots[1].Cabinet, *room.Room, room.CabinetSlots[1].Dims), "the room");
+
+    // The plan, switched on from the Room page, draws it there too.
+    byhand::ShowPage(Form->PageControl(), "ToolBarD");
+    RunOut(Form->SessionTimer("ToolBarDClock"));
+    byhand::Press(plan);
+    RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+    ASSERT_TRUE(room.FloorPlan->Visible);
+    expectDrawn(partsIn(*room.FloorSlots[1].FL, *room.FloorPlan, nullptr), "the plan");
+    byhand::Press(plan);
+    RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
+    ASSERT_TRUE(room.Room->Visible);
+    ShowRoomTab("ToolBarE");
+
+    // A2 chosen, then A1 again: A1's own distance, end and wall.
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+    EXPECT_EQ(marked(), "Right");
+    EXPECT_NE(drawn(across ? frontBack : side), shownTyped) << "A2 shows A1's distance";
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+    EXPECT_EQ(marked(), row.Wall);
+    EXPECT_EQ(drawn(across ? frontBack : side), shownTyped) << "A1 chosen again shows another distance";
+    EXPECT_EQ(drawn(typedWith), down) << "A1 chosen again shows " << row.TypedWith << " up";
+    EXPECT_EQ(drawn(island), toggle) << "A1 chosen again shows the island toggle otherwise";
+  }
+  for (const auto& box : Boxes.Shown) EXPECT_EQ(box.Message, "Remove the last cabinet that was added to the room?");
+  Shot("position-page-ends");
 }
 
 }  // namespace
