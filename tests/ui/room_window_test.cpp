@@ -2176,13 +2176,15 @@ TEST_F(RoomWindow, ChangePartInProjectBuildsTheRoomsCabinetsAgain) {
 
 // A1, a Base24, set with the Position page against each wall of a 4000 x
 // 3000 mm room: the wall pressed in the room view, one end's button
-// pressed, 300 typed with the keys into the From side box, Set. Then the
-// other end's button pressed and 600 typed: the room and the plan draw A1
-// 600 from the end whose button is down, and the room file read back keeps
-// that end. An island's rear and front buttons with its From front/back box
-// alike, and the same in inches. A2, on the right wall from its right end,
-// chosen, then A1 again: the page draws A1's own distance with its end's
-// button down, and the room marks A1's wall.
+// pressed (twice: it stays down), 300 typed with the keys into the From
+// side box, Set; the room file keeps that end. Then the other end's button
+// pressed and 600 typed: the room and the plan draw A1 600 from the end
+// whose button is down, and the room file read back keeps that end. An
+// island's rear and front buttons with its From front/back box
+// alike, and the same in inches. A2 (on the right wall, from its right
+// end) and A3 (an island off the left wall, from its left end and from the
+// rear) chosen, then A1 again: the page draws A1's own distance with its
+// end's button down, and the room marks A1's wall.
 TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFromEitherEnd) {
   namespace fs = std::filesystem;
   constexpr double kMm = 1 / 25.4;
@@ -2194,7 +2196,7 @@ TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFr
   ASSERT_EQ(Cab().dims[Dim::CabinetWidth], 24);
   ASSERT_EQ(Cab().dims[Dim::CabinetDepth], 24);
   Boxes.Answers = {TBoxButton::No};  // no new project: add to this one
-  ASSERT_NO_FATAL_FAILURE(AddCabinetToProject("Right.k3D"));
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Right.k3D", "Mid.k3D"}));
   Boxes.Shown.clear();
   ShowRoomTab("ToolBarE");
   auto* list = Form->findChild<QComboBox*>("PositionList");
@@ -2282,6 +2284,20 @@ TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFr
   ASSERT_NO_FATAL_FAILURE(typeInto(side, "1000"));
   byhand::Press(set);
   ASSERT_EQ(rooms.Rooms().Cabinets(0), 1);
+  // A3, an island off the left wall, 1000 mm from its left end and from the
+  // rear wall.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 2));
+  ASSERT_NO_FATAL_FAILURE(pressWall("Left"));
+  byhand::Press(island);
+  byhand::Press(button("FromLeft"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(side, "1000"));
+  byhand::Press(button("FromRear"));
+  ASSERT_NO_FATAL_FAILURE(typeInto(frontBack, "1000"));
+  byhand::Press(set);
+  ASSERT_EQ(rooms.Rooms().Cabinets(0), 2);
+  ASSERT_EQ(rooms.Rooms().Cab.Island[1][0], 1);
+  // A3's ends as the page draws them down.
+  const QImage a3Left = drawn(button("FromLeft")), a3Rear = drawn(button("FromRear"));
 
   struct TRow {
     TUnitMode Unit;
@@ -2318,20 +2334,27 @@ TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFr
       ASSERT_EQ(Form->Fraction1().UnitMode(), row.Unit);
     }
     // A1 taken out of the room, then set afresh.
-    if (rooms.Rooms().Cabinets(0) == 2) {
+    if (rooms.Rooms().Cabinets(0) == 3) {
       Boxes.Answers = {TBoxButton::Yes};
       byhand::Press(undo);
-      ASSERT_EQ(rooms.Rooms().Cabinets(0), 1) << LastMessage();
+      ASSERT_EQ(rooms.Rooms().Cabinets(0), 2) << LastMessage();
     }
     ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
     ASSERT_NO_FATAL_FAILURE(pressWall(row.Wall));
     if (row.Island) byhand::Press(island);
     ASSERT_EQ(island->isChecked(), row.Island);
     QToolButton* typedWith = button(row.TypedWith);
+    // Pressed twice: the second press keeps it down.
+    byhand::Press(button(row.SetWith));
     byhand::Press(button(row.SetWith));
     ASSERT_NO_FATAL_FAILURE(typeInto(across ? frontBack : side, first));
     byhand::Press(set);
-    ASSERT_EQ(rooms.Rooms().Cabinets(0), 2) << LastMessage();
+    ASSERT_EQ(rooms.Rooms().Cabinets(0), 3) << LastMessage();
+    auto back = std::make_unique<TRoomRecord>();
+    ASSERT_TRUE(ReadRoomRecord(roomFile, *back));
+    EXPECT_EQ(across ? back->Cab.FromFront[2][0] : back->Cab.FromLeft[2][0],
+              std::string(row.SetWith) == "FromFront" || std::string(row.SetWith) == "FromLeft")
+        << "set with " << row.SetWith << " down";
     const QImage up = drawn(typedWith);
 
     // The other end's button, then the distance typed.
@@ -2339,18 +2362,17 @@ TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFr
     ASSERT_NO_FATAL_FAILURE(typeInto(across ? frontBack : side, typed));
     test::ShownStatusMessage(*Form, QStringLiteral("Moved the placed cabinet \"Left.k3D\" in the room."));
     const QImage down = drawn(typedWith), shownTyped = drawn(across ? frontBack : side), toggle = drawn(island);
-    EXPECT_NE(down, up) << "the page draws " << row.TypedWith << " as it did before it was pressed";
+    EXPECT_FALSE(down == up) << "the page draws " << row.TypedWith << " as it did before it was pressed";
 
-    auto back = std::make_unique<TRoomRecord>();
     ASSERT_TRUE(ReadRoomRecord(roomFile, *back));
-    EXPECT_EQ(back->Cab.Name[1][0].Get(), "Left.k3D");
-    EXPECT_EQ(back->Cab.Wall[1][0].Get(), row.Wall);
+    EXPECT_EQ(back->Cab.Name[2][0].Get(), "Left.k3D");
+    EXPECT_EQ(back->Cab.Wall[2][0].Get(), row.Wall);
     if (across) {
-      EXPECT_EQ(back->Cab.FromFront[1][0], std::string(row.TypedWith) == "FromFront");
-      EXPECT_NEAR(back->Cab.DistanceB[1][0], typedMm * kMm, 0.001);
+      EXPECT_EQ(back->Cab.FromFront[2][0], std::string(row.TypedWith) == "FromFront");
+      EXPECT_NEAR(back->Cab.DistanceB[2][0], typedMm * kMm, 0.001);
     } else {
-      EXPECT_EQ(back->Cab.FromLeft[1][0], std::string(row.TypedWith) == "FromLeft");
-      EXPECT_NEAR(back->Cab.DistanceA[1][0], typedMm * kMm, 0.001);
+      EXPECT_EQ(back->Cab.FromLeft[2][0], std::string(row.TypedWith) == "FromLeft");
+      EXPECT_NEAR(back->Cab.DistanceA[2][0], typedMm * kMm, 0.001);
     }
     // The room and the plan draw it that far from the end, its middle half
     // its width (or depth) further. The plan draws its bottom, a side's
@@ -2371,7 +2393,7 @@ TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFr
         EXPECT_LE(farAt, typedMm + 24 / kMm + 0.01) << says;
       }
     };
-    expectDrawn(partsIn(*room.CabinetSlots[1].Cabinet, *room.Room, room.CabinetSlots[1].Dims), "the room");
+    expectDrawn(partsIn(*room.CabinetSlots[2].Cabinet, *room.Room, room.CabinetSlots[2].Dims), "the room");
 
     // The plan, switched on from the Room page, draws it there too.
     byhand::ShowPage(Form->PageControl(), "ToolBarD");
@@ -2379,21 +2401,25 @@ TEST_F(RoomWindow, ThePlanDrawsEachCabinetWhereThePositionPageSetItOnEveryWallFr
     byhand::Press(plan);
     RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
     ASSERT_TRUE(room.FloorPlan->Visible);
-    expectDrawn(partsIn(*room.FloorSlots[1].FL, *room.FloorPlan, nullptr), "the plan");
+    expectDrawn(partsIn(*room.FloorSlots[2].FL, *room.FloorPlan, nullptr), "the plan");
     byhand::Press(plan);
     RunOut(Form->findChild<QTimer*>("FloorPlanClock"));
     ASSERT_TRUE(room.Room->Visible);
     ShowRoomTab("ToolBarE");
 
-    // A2 chosen, then A1 again: A1's own distance, end and wall.
+    // A2 and A3 chosen, then A1 again: A1's own distance, end and wall.
     ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
     EXPECT_EQ(marked(), "Right");
-    EXPECT_NE(drawn(across ? frontBack : side), shownTyped) << "A2 shows A1's distance";
+    EXPECT_FALSE(drawn(across ? frontBack : side) == shownTyped) << "A2 shows A1's distance";
+    ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 2));
+    EXPECT_EQ(marked(), "Left");
+    EXPECT_TRUE(drawn(button("FromLeft")) == a3Left) << "A3 chosen shows FromLeft up";
+    EXPECT_TRUE(drawn(button("FromRear")) == a3Rear) << "A3 chosen shows FromRear up";
     ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
     EXPECT_EQ(marked(), row.Wall);
-    EXPECT_EQ(drawn(across ? frontBack : side), shownTyped) << "A1 chosen again shows another distance";
-    EXPECT_EQ(drawn(typedWith), down) << "A1 chosen again shows " << row.TypedWith << " up";
-    EXPECT_EQ(drawn(island), toggle) << "A1 chosen again shows the island toggle otherwise";
+    EXPECT_TRUE(drawn(across ? frontBack : side) == shownTyped) << "A1 chosen again shows another distance";
+    EXPECT_TRUE(drawn(typedWith) == down) << "A1 chosen again shows " << row.TypedWith << " up";
+    EXPECT_TRUE(drawn(island) == toggle) << "A1 chosen again shows the island toggle otherwise";
   }
   for (const auto& box : Boxes.Shown) EXPECT_EQ(box.Message, "Remove the last cabinet that was added to the room?");
   Shot("position-page-ends");
