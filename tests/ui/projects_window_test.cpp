@@ -713,7 +713,7 @@ TEST_F(ProjectsWindow, ADamagedProjectFileIsRefusedAndChangesNothing) {
       {2000000000, 0, "it gives its cabinet count as 2000000000, and a project holds 0 to 50 cabinets."},
       {2, 0, "it gives its cabinet count as 2, and it holds 1 cabinet."},
       {0, 0, "it gives its cabinet count as 0, and it holds 1 cabinet."},
-      {1, std::numeric_limits<double>::quiet_NaN(), "its labour cost, NAN, is not a number the program can price with."},
+      {1, std::numeric_limits<double>::quiet_NaN(), "its labour cost is not a number, which the program cannot price with."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Damage);

@@ -15,12 +15,13 @@
 #include <algorithm>
 
 #include "dialogs/qt/DialogStyle.h"
+#include "platform/Files.h"
 #include "platform/qt/FileBytes.h"
 
 namespace trevona {
 
 QString MessageText(const std::string& text) {
-  QString s = QString::fromStdString(text);
+  QString s = QString::fromStdString(PrintableText(text));
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
