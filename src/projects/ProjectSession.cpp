@@ -286,6 +286,7 @@ bool TProjectSession::StoreCustomerFields() {
   auto cost = ParseFiniteNumber(Controls.LaborCosts);
   if (!cost) {
     XiDialog1_.ShowErrorBox("'" + Controls.LaborCosts + "' is not a valid floating point value.");
+    TellNotSaved();
     return false;
   }
   p.LaborCost = *cost;
@@ -303,6 +304,7 @@ bool TProjectSession::RoomFileIsReadOnly() {
   if (!IsReadOnlyFile(room)) return false;
   XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
   SaveRefused_ = true;
+  TellNotSaved();
   return true;
 }
 
@@ -315,12 +317,14 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
   const std::string name = SaveJob.FileName;
   if (!IsProjectFileName(name)) {
     XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
+    TellNotSaved();
     return false;
   }
   // A project that was refused the file of another one never writes over
   // it, whichever command saves.
   if (!MayWriteProjectFile()) {
     XiDialog1_.ShowOkBox("The project was not saved: the file \"" + name + kSaveAsOwnName);
+    TellNotSaved();
     return false;
   }
   std::error_code ec;
@@ -349,6 +353,7 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
   }
   if (!r) {
     XiDialog1_.ShowErrorBox("The project \"" + name + "\" was not saved. " + r.Error);
+    TellNotSaved();
     return false;
   }
   OwnsFile_ = true;

@@ -334,6 +334,11 @@ class TProjectSession {
   // The open project's entry of the project index as its file now has it.
   void NoteIndexEntry();
   std::string SavedStatus() const { return "Saved the project \"" + SaveJob.FileName + "\"."; }
+  // A save refused: the status line says so in place of what it said of an
+  // earlier save, whatever command saved.
+  void TellNotSaved() const {
+    Changes.Tell({.Status = "The project \"" + SaveJob.FileName + "\" was not saved."});
+  }
   TProjectChange OpenedChange() const {
     return {.Kind = TProjectChange::TKind::Opened, .Status = "Opened the project \"" + SaveJob.FileName + "\"."};
   }

@@ -1290,24 +1290,42 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
 }
 
 // A save of the project refused (its file read-only: the write does not
-// land, as on a full disk) leaves the cabinet just added in memory only.
+// land, as on a full disk) leaves the cabinet just added in memory only,
+// and the status line says it was not saved in place of the earlier save.
 // Every way out of the project asks first, about the project by its name:
 // Escape or the box's close stays, Yes saves and, refused again, stays; No
 // leaves the project as its file has it.
 TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
   namespace fs = std::filesystem;
   OpenOther();
+  const QString saved = QStringLiteral("Saved the project \"Other.kpJ\"."),
+                notSaved = QStringLiteral("The project \"Other.kpJ\" was not saved.");
+  EXPECT_EQ(test::ShownStatusMessage(*Form, saved), saved);
   const fs::path file = Data / "Projects" / "Other.kpJ";
   const auto before = ReadWholeFile(file);
   ASSERT_TRUE(before);
-  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   test::TRealBoxes boxes(&Boxes);
+  // The project's Save refused, then taken once the file may be written.
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  for (const bool writable : {false, true}) {
+    ASSERT_EQ(::chmod(file.c_str(), writable ? 0644 : 0444), 0);
+    boxes.Shown.clear();
+    if (!writable) boxes.Steps = {test::TBoxStep::Ok};
+    byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+    EXPECT_EQ(boxes.Shown.size(), writable ? 0u : 1u);
+    const QString said = writable ? saved : notSaved;
+    EXPECT_EQ(test::ShownStatusMessage(*Form, said).toStdString(), said.toStdString());
+  }
+  ASSERT_EQ(ReadWholeFile(file), before);
+  boxes.Shown.clear();
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   boxes.Steps = {test::TBoxStep::No, test::TBoxStep::Ok};  // add to the open project; the refusal
   AddCabinetToProject("Right.k3D");
   ASSERT_EQ(boxes.Shown.size(), 2u);
   EXPECT_EQ(boxes.Shown[1], "The project \"Other.kpJ\" was not saved. Cannot write the file \"Other.kpJ\". It is "
                             "read-only.");
   ASSERT_EQ(Form->Projects().Project().Count(), 2);
+  EXPECT_EQ(test::ShownStatusMessage(*Form, notSaved).toStdString(), notSaved.toStdString());
 
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
     EveryWayOutStays(boxes, step, kOtherUnsaved, 2, [] {}, [&] { EXPECT_EQ(ReadWholeFile(file), before); });
