@@ -1066,6 +1066,8 @@ void TCabinetSession::ChangeWhereFrom(const std::function<bool(const TCabinetOri
   if (!of(Origin_)) return;
   change(Cabinet_);
   change(SavedCopy_);
+  // The Set tab's part shows the cabinet as it now is.
+  Wood_.ShowPartThickness();
   RebuildCabinetModel();
 }
 
