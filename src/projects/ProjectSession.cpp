@@ -162,6 +162,7 @@ void TProjectSession::Tell(TProjectChange change) {
     if (position >= 0 && position < count) Controls.PositionIndex = position;
   }
   SyncSession();
+  if (!change.Status.empty() || change.Kind != TProjectChange::TKind::Changed) SaidNotSaved_ = false;
   Changes.Tell(change);
 }
 
@@ -285,8 +286,8 @@ bool TProjectSession::StoreCustomerFields() {
   // "nan" and "inf" read as numbers, but no file with them opens again.
   auto cost = ParseFiniteNumber(Controls.LaborCosts);
   if (!cost) {
-    XiDialog1_.ShowErrorBox("'" + Controls.LaborCosts + "' is not a valid floating point value.");
     TellNotSaved();
+    XiDialog1_.ShowErrorBox("'" + Controls.LaborCosts + "' is not a valid floating point value.");
     return false;
   }
   p.LaborCost = *cost;
@@ -302,9 +303,9 @@ bool TProjectSession::RoomFileIsReadOnly() {
   if (Session_.RoomOpen != 1 || !IsProjectFileName(SaveJob.FileName)) return false;
   const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
   if (!IsReadOnlyFile(room)) return false;
-  XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
   SaveRefused_ = true;
   TellNotSaved();
+  XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
   return true;
 }
 
@@ -316,15 +317,15 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
   SaveRefused_ = true;
   const std::string name = SaveJob.FileName;
   if (!IsProjectFileName(name)) {
-    XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
     TellNotSaved();
+    XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
     return false;
   }
   // A project that was refused the file of another one never writes over
   // it, whichever command saves.
   if (!MayWriteProjectFile()) {
-    XiDialog1_.ShowOkBox("The project was not saved: the file \"" + name + kSaveAsOwnName);
     TellNotSaved();
+    XiDialog1_.ShowOkBox("The project was not saved: the file \"" + name + kSaveAsOwnName);
     return false;
   }
   std::error_code ec;
@@ -352,14 +353,18 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
     r = ReplaceFilesTogether(Session_.ProjectsFolder, kProjectSaveRecord, group);
   }
   if (!r) {
-    XiDialog1_.ShowErrorBox("The project \"" + name + "\" was not saved. " + r.Error);
     TellNotSaved();
+    XiDialog1_.ShowErrorBox("The project \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
   OwnsFile_ = true;
   SaveRefused_ = false;
   NoteCustomerOnFile();
   NoteIndexEntry();
+  if (SaidNotSaved_) {
+    SaidNotSaved_ = false;
+    Changes.Tell({.Status = SavedStatus()});
+  }
   return true;
 }
 

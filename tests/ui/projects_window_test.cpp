@@ -1290,8 +1290,9 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
 }
 
 // A save of the project refused (its file read-only: the write does not
-// land, as on a full disk) leaves the cabinet just added in memory only,
-// and the status line says it was not saved in place of the earlier save.
+// land, as on a full disk) leaves the cabinet just added in memory only.
+// The status line says it was not saved in place of the earlier save,
+// already under the box that tells why, until a write lands.
 // Every way out of the project asks first, about the project by its name:
 // Escape or the box's close stays, Yes saves and, refused again, stays; No
 // leaves the project as its file has it.
@@ -1302,22 +1303,28 @@ TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
                 notSaved = QStringLiteral("The project \"Other.kpJ\" was not saved.");
   EXPECT_EQ(test::ShownStatusMessage(*Form, saved), saved);
   const fs::path file = Data / "Projects" / "Other.kpJ";
+  test::TRealBoxes boxes(&Boxes);
+  // What the status line shows while a refusal stands.
+  std::vector<std::string> underTheBox;
+  boxes.WhileOpen = [&] { underTheBox.push_back(test::ShownStatusMessage(*Form).toStdString()); };
+  // The project's Save refused.
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  boxes.Steps = {test::TBoxStep::Ok};
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  EXPECT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(underTheBox, std::vector<std::string>{notSaved.toStdString()});
+  EXPECT_EQ(test::ShownStatusMessage(*Form, notSaved).toStdString(), notSaved.toStdString());
+  // The file may be written again: a command that writes the project with
+  // no word of its own says that it was saved.
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_TRUE(ByMenu("AttachProjectNote"));
+  EXPECT_EQ(test::ShownStatusMessage(*Form, saved).toStdString(), saved.toStdString());
+  boxes.WhileOpen = nullptr;
+  boxes.Shown.clear();
+
   const auto before = ReadWholeFile(file);
   ASSERT_TRUE(before);
-  test::TRealBoxes boxes(&Boxes);
-  // The project's Save refused, then taken once the file may be written.
-  byhand::ShowPage(Form->PageControl(), "ToolBarC");
-  for (const bool writable : {false, true}) {
-    ASSERT_EQ(::chmod(file.c_str(), writable ? 0644 : 0444), 0);
-    boxes.Shown.clear();
-    if (!writable) boxes.Steps = {test::TBoxStep::Ok};
-    byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
-    EXPECT_EQ(boxes.Shown.size(), writable ? 0u : 1u);
-    const QString said = writable ? saved : notSaved;
-    EXPECT_EQ(test::ShownStatusMessage(*Form, said).toStdString(), said.toStdString());
-  }
-  ASSERT_EQ(ReadWholeFile(file), before);
-  boxes.Shown.clear();
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   boxes.Steps = {test::TBoxStep::No, test::TBoxStep::Ok};  // add to the open project; the refusal
   AddCabinetToProject("Right.k3D");
