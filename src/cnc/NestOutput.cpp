@@ -99,18 +99,21 @@ TNestMessage ReadLabelFormat(const fs::path& dataFolder, TLabelFormat& format) {
   const std::optional<std::string> bytes = ReadWholeFile(file);
   if (!bytes) return {TNestMessageKind::Error, "Missing the LableFormat.txt file. Please reinstall the program."};
   const std::vector<std::string> lines = SplitLines(*bytes);
-  if (lines.size() < 7)
-    return {TNestMessageKind::Information,
-            "LableFormat.txt holds " + std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
-                ", and the label layout needs 7: the label columns, the top, the gap, the line spacing, the raise "
-                "of the sheet's texts, the screen scale and the print scale. The layout stays as it was."};
-  // In the order of kLabelValues: line 1 holds two, lines 2 to 7 one each.
-  const std::string fields[] = {GetField(lines[0], 1, ','), GetField(lines[0], 2, ',')};
+  // Read in the order of kLabelValues (line 1 holds two, lines 2 to 7 one
+  // each): the first fault met is said, a value that is no whole number or
+  // the end of a file cut short.
   long long values[std::size(kLabelValues)];
   std::string texts[std::size(kLabelValues)];
-  for (std::size_t i = 0; i < std::size(kLabelValues); ++i)
-    if (!WholeNumber(i < 2 ? fields[i] : GetField(lines[i - 1], 1, ','), values[i], texts[i]))
+  for (std::size_t i = 0; i < std::size(kLabelValues); ++i) {
+    const std::size_t line = i < 2 ? 0 : i - 1;
+    if (line >= lines.size())
+      return {TNestMessageKind::Information,
+              "LableFormat.txt holds " + std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
+                  ", and the label layout needs 7: the label columns, the top, the gap, the line spacing, the raise "
+                  "of the sheet's texts, the screen scale and the print scale. The layout stays as it was."};
+    if (!WholeNumber(GetField(lines[line], i < 2 ? int(i) + 1 : 1, ','), values[i], texts[i]))
       return {TNestMessageKind::Information, kWholeNumbers};
+  }
   TLabelFormat f = format;
   for (std::size_t i = 0; i < std::size(kLabelValues); ++i) {
     const TLabelValue& v = kLabelValues[i];

@@ -65,15 +65,16 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
   EXPECT_EQ(f.PrintScale, 50);
   EXPECT_EQ(f.DrawScale, 1.0 / 8);
 
-  // A file cut short says so, by its count of lines.
+  // A file cut short, at a line's end or in the middle of a line where a
+  // whole number stands, says so by its count of lines.
   const std::string whole = kFormat;
-  for (const std::size_t lines : {0, 1, 5}) {
+  for (const std::size_t lines : {0, 1, 6}) {
     std::size_t end = 0;
-    for (std::size_t at = 0; at < lines; ++at) end = whole.find("\r\n", end) + 2;
-    Write(Data / "LableFormat.txt", whole.substr(0, end) + "Sc");  // cut in the middle of the next line
+    for (std::size_t at = 0; at < lines; ++at) end = whole.find(at == 5 ? "8\r\n" : "\r\n", end) + (at == 5 ? 1 : 2);
+    Write(Data / "LableFormat.txt", whole.substr(0, end));
     const TLabelFormat before = f;
     EXPECT_EQ(ReadLabelFormat(Data, f).Text,
-              "LableFormat.txt holds " + std::to_string(lines + 1) + (lines == 0 ? " line" : " lines") +
+              "LableFormat.txt holds " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
                   ", and the label layout needs 7: the label columns, the top, the gap, the line spacing, the raise "
                   "of the sheet's texts, the screen scale and the print scale. The layout stays as it was.");
     EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
