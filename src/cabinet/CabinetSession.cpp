@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cabinet/PresetBuilder.h"
+#include "cabinet/TypedLength.h"
 #include "cabinet/WoodForm.h"
 #include "platform/Files.h"
 #include "skin/SkinScheme.h"
@@ -121,7 +122,7 @@ TDesktopRecord DefaultDesktopRecord() {
 }
 
 std::string BringDesktopIntoRange(TDesktopRecord& d) {
-  if (!std::isfinite(d.TextSize3D)) return "3D text size is " + FormatNumber(d.TextSize3D);
+  if (!std::isfinite(d.TextSize3D)) return "3D text size is " + NumberInWords(d.TextSize3D);
   // No font box gives a size below 1: such a size is no setting of the user's.
   if (d.ViewerFontSize < 1) return "viewer font size is " + std::to_string(d.ViewerFontSize);
   if (d.PrintFontSize < 1) return "print font size is " + std::to_string(d.PrintFontSize);
@@ -1065,6 +1066,8 @@ void TCabinetSession::ChangeWhereFrom(const std::function<bool(const TCabinetOri
   if (!of(Origin_)) return;
   change(Cabinet_);
   change(SavedCopy_);
+  // The Set tab's part shows the cabinet as it now is.
+  Wood_.ShowPartThickness();
   RebuildCabinetModel();
 }
 

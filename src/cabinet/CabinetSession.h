@@ -298,7 +298,8 @@ class TCabinetSession : public IInteriorServices {
   // origin `of` names, and on what it is compared with (the saved copy), and
   // on a kept edit of such an origin (its base and its edit), so that the
   // editor keeps its undo steps, chosen dimension and view, and an unsaved
-  // edit stays unsaved. The cabinet is rebuilt; nothing is loaded.
+  // edit stays unsaved. The cabinet is rebuilt, and the material pages show
+  // its part as it now is; nothing is loaded.
   void ChangeWhereFrom(const std::function<bool(const TCabinetOrigin&)>& of,
                        const std::function<void(TCabinetRecord&)>& change);
   // The cabinet was loaded from a slot of the open project.

@@ -35,8 +35,8 @@ constexpr int kLargestFontSize = 512;
 // The 3D text size, text spacing, print zoom and the cut-list font sizes
 // read from a file, brought into the bounds their commands keep. A text size
 // that is no number, or a font size below 1, cannot be brought anywhere: the
-// result then names the field and its value ("3D text size is nan"), and is
-// empty when the record was usable.
+// result then names the field and its value ("3D text size is not a
+// number"), and is empty when the record was usable.
 std::string BringDesktopIntoRange(TDesktopRecord& record);
 
 // What is wrong with the skin index, as the message about "Desktop.inf" goes

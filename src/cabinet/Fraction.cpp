@@ -143,11 +143,11 @@ std::string NoLengthText(double v) {
   switch (LengthFault(v)) {
     case TLengthFault::None: return {};
     case TLengthFault::NotANumber: return "is not a number";
-    case TLengthFault::Negative: return "is " + FormatNumber(v) + ", which is no length: a length is never negative";
+    case TLengthFault::Negative: return "is " + NumberInWords(v) + ", which is no length: a length is never negative";
     case TLengthFault::TooShort:
       return "is " + FormatNumber(v) + ", which is no length: it is nearer 0 than any length the program takes";
     case TLengthFault::TooLong:
-      return "is " + FormatNumber(v) + ", longer than " + LongestLengthText(TUnitMode::Fractions) +
+      return "is " + NumberInWords(v) + ", longer than " + LongestLengthText(TUnitMode::Fractions) +
              ", the longest length the program takes";
   }
   return {};

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
@@ -39,6 +40,15 @@ inline TLengthFault LengthFault(double v) {
 }
 
 inline bool IsLength(double v) { return LengthFault(v) == TLengthFault::None; }
+
+// A number as a message about a file names it: a value that is none in
+// words ("not a number", "infinity", "minus infinity"), never as the bytes
+// of a number a person could take for a typing slip ("nan", "inf").
+inline std::string NumberInWords(double v) {
+  if (std::isnan(v)) return "not a number";
+  if (std::isinf(v)) return v > 0 ? "infinity" : "minus infinity";
+  return FormatNumber(v);
+}
 
 // The end of a reader's message about a value that is no length, after the
 // value's name: "is not a number", "is -30, which is no length: a length is

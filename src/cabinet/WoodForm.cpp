@@ -306,6 +306,7 @@ bool TWoodForm::LoadMaterialLists() {
   // bytes is said to be damaged, and only its lines that are names are
   // taken as the standard materials, which may not be deleted.
   DefaultWood.clear();
+  const bool lastIsName = !defaults->empty() && !HasControlCharacter(defaults->back());
   std::size_t damaged = 0, firstDamaged = 0;
   for (std::size_t i = 0; i < defaults->size(); ++i) {
     if (!HasControlCharacter((*defaults)[i])) {
@@ -321,6 +322,23 @@ bool TWoodForm::LoadMaterialLists() {
                 (damaged == 1 ? ", holds no material name. It is not used;" : ". They are not used;") +
                 " the standard materials its other lines name stay standard.");
   WoodMaterial = ReadListOrEmpty(groupList("WoodM.inf"), &unreadable);
+  // The program never writes WoodDefault.inf: one cut short (a copy that
+  // stopped, a full disk) loses the standard materials past the cut without
+  // a trace, and leaves half a name on its last line. It is said, and the
+  // file stays as it is.
+  if (defaults->empty() && damaged == 0) {
+    ReportError("The file \"WoodDefault.inf\" is empty: it names no standard material, so any material may be "
+                "deleted from the material list. The file is left as it is.");
+  } else if (const auto bytes = ReadWholeFile(ListPath("WoodDefault.inf"));
+             lastIsName && bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r' &&
+             FirstIndex(WoodMaterial, DefaultWood.back()) < 0) {
+    ReportError("The file \"WoodDefault.inf\" ends in the middle of a line: its last line, \"" +
+                ShownText(DefaultWood.back()) +
+                "\", names no material of the material list. The file seems cut short, and the standard materials "
+                "it named after that line are not known; that line is not used, and the materials its other lines "
+                "name stay standard. The file is left as it is.");
+    DefaultWood.pop_back();
+  }
   WoodPrice = ReadListOrEmpty(groupList("WoodP.inf"), &unreadable);
   WoodOnly = ReadListOrEmpty(groupList("WoodO.inf"), &unreadable);
   FracDat = ReadListOrEmpty(groupList("Frac.inf"), &unreadable);

@@ -29,14 +29,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WholeNumber(const std::string& field, int& out) {
-  const std::string text(Trim(field));
-  if (text.empty() || text.size() > 9) return false;
-  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  if (i == text.size()) return false;
-  for (std::size_t j = i; j < text.size(); ++j)
-    if (text[j] < '0' || text[j] > '9') return false;
-  out = std::atoi(text.c_str());
+// A whole number as the file writes it, digits with a sign before them at
+// most, in `text`; one too long for any layout counts as beyond every range
+// and is named as the file writes it.
+bool WholeNumber(const std::string& field, long long& out, std::string& text) {
+  text = std::string(Trim(field));
+  const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+  constexpr long long kBeyond = 1'000'000'000'000LL;
+  long long v = 0;
+  for (std::size_t j = digits; j < text.size(); ++j) v = std::min(kBeyond, v * 10 + (text[j] - '0'));
+  out = text[0] == '-' ? -v : v;
   return true;
 }
 
@@ -96,19 +99,30 @@ TNestMessage ReadLabelFormat(const fs::path& dataFolder, TLabelFormat& format) {
   const std::optional<std::string> bytes = ReadWholeFile(file);
   if (!bytes) return {TNestMessageKind::Error, "Missing the LableFormat.txt file. Please reinstall the program."};
   const std::vector<std::string> lines = SplitLines(*bytes);
+  // Read in the order of kLabelValues (line 1 holds two, lines 2 to 7 one
+  // each): the first fault met is said, a value that is no whole number or
+  // the end of a file cut short.
+  long long values[std::size(kLabelValues)];
+  std::string texts[std::size(kLabelValues)];
+  for (std::size_t i = 0; i < std::size(kLabelValues); ++i) {
+    const std::size_t line = i < 2 ? 0 : i - 1;
+    if (line >= lines.size())
+      return {TNestMessageKind::Information,
+              "LableFormat.txt holds " + std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines") +
+                  ", and the label layout needs 7: the label columns, the top, the gap, the line spacing, the raise "
+                  "of the sheet's texts, the screen scale and the print scale. The layout stays as it was."};
+    if (!WholeNumber(GetField(lines[line], i < 2 ? int(i) + 1 : 1, ','), values[i], texts[i]))
+      return {TNestMessageKind::Information, kWholeNumbers};
+  }
   TLabelFormat f = format;
-  int* const targets[] = {&f.Top, &f.LabelGap, &f.LineSpacing, &f.TextOffset, &f.ScreenScale, &f.PrintScale};
-  bool ok = lines.size() >= 7 && WholeNumber(GetField(lines[0], 1, ','), f.Column1X) &&
-            WholeNumber(GetField(lines[0], 2, ','), f.Column2X);
-  for (int i = 0; ok && i < 6; ++i) ok = WholeNumber(GetField(lines[i + 1], 1, ','), *targets[i]);
-  if (!ok) return {TNestMessageKind::Information, kWholeNumbers};
-  for (const TLabelValue& v : kLabelValues) {
-    const int value = f.*v.Field;
-    if (value < v.Least || value > v.Most)
-      return {TNestMessageKind::Information, "The " + std::string(v.Name) + " " + std::to_string(value) +
-                                                 " (line " + std::to_string(v.Line) +
-                                                 " of LableFormat.txt) must lie between " + std::to_string(v.Least) +
-                                                 " and " + std::to_string(v.Most) + " " + v.Unit + "."};
+  for (std::size_t i = 0; i < std::size(kLabelValues); ++i) {
+    const TLabelValue& v = kLabelValues[i];
+    if (values[i] < v.Least || values[i] > v.Most)
+      return {TNestMessageKind::Information, "The " + std::string(v.Name) + " " + texts[i] + " (line " +
+                                                 std::to_string(v.Line) + " of LableFormat.txt) must lie between " +
+                                                 std::to_string(v.Least) + " and " + std::to_string(v.Most) + " " +
+                                                 v.Unit + "."};
+    f.*v.Field = static_cast<int>(values[i]);
   }
   f.DrawScale = 1.0 / f.ScreenScale;
   format = f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Files.h"
+
 namespace trevona {
 
 namespace {
@@ -40,7 +42,9 @@ TMessageBoxLayout TXiDialog::MakeLayout(TBoxKind kind, const std::string& messag
   box.IconKind = kind == TBoxKind::Information                                ? IconOkKind
                  : kind == TBoxKind::Question || kind == TBoxKind::ThreeWay ? IconYesNoKind
                                                                             : kind;
-  box.Message = message;
+  // A message may quote a damaged file: what it shows is readable whatever
+  // bytes the file held.
+  box.Message = PrintableText(message);
   switch (kind) {
     case TBoxKind::Information: box.Caption = TitleOk; box.IconFile = IconOk; break;
     case TBoxKind::Question:

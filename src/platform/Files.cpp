@@ -1437,15 +1437,54 @@ bool HasControlCharacter(std::string_view text) {
   return false;
 }
 
+namespace {
+// Appends the readable characters of `text` to `out`, "?" for each control
+// character and each byte of no whole UTF-8 character; line ends are kept
+// when `lineEnds` says so.
+void AppendPrintable(std::string_view text, bool lineEnds, std::string& out) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      const bool keep = c >= 32 ? c != 127 : lineEnds && (c == '\r' || c == '\n');
+      out.push_back(keep ? static_cast<char>(c) : '?');
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (whole) {
+      // No overlong form, surrogate or C1 control, nothing beyond U+10FFFF.
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      whole = !(c == 0xC2 && second < 0xA0) && !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) &&
+              !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second > 0x8F);
+    }
+    if (!whole) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    out.append(text, i, length);
+    i += length;
+  }
+}
+}  // namespace
+
 std::string ShownText(std::string_view text, std::size_t most) {
-  std::string shown;
   std::size_t cut = text.size();
   if (cut > most) {
     cut = most;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
   }
-  for (unsigned char c : text.substr(0, cut)) shown.push_back(c < 32 || c == 127 ? '?' : static_cast<char>(c));
+  std::string shown;
+  AppendPrintable(text.substr(0, cut), false, shown);
   if (cut < text.size()) shown += "...";
+  return shown;
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string shown;
+  AppendPrintable(text, true, shown);
   return shown;
 }
 

@@ -361,19 +361,33 @@ bool TProjectCalculation::CalculateProject() {
 
 // ================================================================ reports
 
+namespace {
+// The city, state and zip line of an address as a person writes it: the
+// comma only between a city and a state, the zip after whatever stands
+// before it; nothing where all three are empty.
+std::string CityLine(std::string_view city, std::string_view state, std::string_view zip) {
+  std::string line(Trim(city));
+  const std::string_view s = Trim(state), z = Trim(zip);
+  if (!s.empty()) line += (line.empty() ? "" : ", ") + std::string(s);
+  if (!z.empty()) line += (line.empty() ? "" : " ") + std::string(z);
+  return line;
+}
+}  // namespace
+
 void TProjectCalculation::ReportCustomerShop() {
   const TProjectRecord& p = Projects_.Project();
+  // A column left empty still takes its width (a blank), so the shop's
+  // words stay in the shop's column.
   auto pair = [&](const std::string& customer, const std::string& shop) {
-    Cut1.AddColumn(customer, 60);
-    Cut1.AddColumn(shop, 60);
+    Cut1.AddColumn(customer.empty() ? " " : customer, 60);
+    Cut1.AddColumn(shop.empty() ? " " : shop, 60);
     Cut1.EndLine();
   };
   Cut1.AddRule();
   pair("Customer:", "Wood Shop:");
   pair(p.FirstName.Get() + " " + p.LastName.Get(), Shop_.First.Get() + " " + Shop_.Last.Get());
   pair(p.Street.Get(), Shop_.Street.Get());
-  pair(p.City.Get() + ", " + p.State.Get() + " " + p.Zip.Get(),
-       Shop_.City.Get() + ", " + Shop_.State.Get() + " " + Shop_.Zip.Get());
+  pair(CityLine(p.City.Get(), p.State.Get(), p.Zip.Get()), CityLine(Shop_.City.Get(), Shop_.State.Get(), Shop_.Zip.Get()));
   pair("Phone: " + p.Phone.Get() + "  Date: " + p.JobDate.Get(), "Phone: " + Shop_.Phone.Get());
   pair("Job Number: " + p.JobNumber.Get(), "Fax: " + Shop_.Fax.Get());
   Cut1.AddLine("Job File: " + Projects_.SaveJob.FileName);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "cabinet/TypedLength.h"
 #include "platform/NumberText.h"
 
 namespace trevona {
@@ -154,8 +155,8 @@ FileResult ReadProjectFile(const fs::path& path, TProjectRecord& project) {
             " has no cabinet name."};
   // A labour cost that is no number prices every quote at nothing.
   if (!std::isfinite(read->LaborCost))
-    return {"The file \"" + path.filename().string() + "\" is damaged: its labour cost, " + FloatText(read->LaborCost) +
-            ", is not a number the program can price with."};
+    return {"The file \"" + path.filename().string() + "\" is damaged: its labour cost is " +
+            NumberInWords(read->LaborCost) + ", which the program cannot price with."};
   // The labour cost is shown in its field and read back from it at every
   // save: a cost within a rounding of the largest number shows as a text
   // that is no number any more, and the project could never be saved.

@@ -162,6 +162,7 @@ void TProjectSession::Tell(TProjectChange change) {
     if (position >= 0 && position < count) Controls.PositionIndex = position;
   }
   SyncSession();
+  if (!change.Status.empty() || change.Kind != TProjectChange::TKind::Changed) SaidNotSaved_ = false;
   Changes.Tell(change);
 }
 
@@ -285,6 +286,7 @@ bool TProjectSession::StoreCustomerFields() {
   // "nan" and "inf" read as numbers, but no file with them opens again.
   auto cost = ParseFiniteNumber(Controls.LaborCosts);
   if (!cost) {
+    TellNotSaved();
     XiDialog1_.ShowErrorBox("'" + Controls.LaborCosts + "' is not a valid floating point value.");
     return false;
   }
@@ -301,8 +303,9 @@ bool TProjectSession::RoomFileIsReadOnly() {
   if (Session_.RoomOpen != 1 || !IsProjectFileName(SaveJob.FileName)) return false;
   const fs::path room = Session_.ProjectsFolder / RoomFileName(SaveJob.FileName);
   if (!IsReadOnlyFile(room)) return false;
-  XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
   SaveRefused_ = true;
+  TellNotSaved();
+  XiDialog1_.ShowErrorBox(RoomReadOnlyText(SaveJob.FileName, room));
   return true;
 }
 
@@ -314,12 +317,14 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
   SaveRefused_ = true;
   const std::string name = SaveJob.FileName;
   if (!IsProjectFileName(name)) {
+    TellNotSaved();
     XiDialog1_.ShowErrorBox("The project cannot be saved as \"" + name + "\": that is not a project file name.");
     return false;
   }
   // A project that was refused the file of another one never writes over
   // it, whichever command saves.
   if (!MayWriteProjectFile()) {
+    TellNotSaved();
     XiDialog1_.ShowOkBox("The project was not saved: the file \"" + name + kSaveAsOwnName);
     return false;
   }
@@ -348,6 +353,7 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
     r = ReplaceFilesTogether(Session_.ProjectsFolder, kProjectSaveRecord, group);
   }
   if (!r) {
+    TellNotSaved();
     XiDialog1_.ShowErrorBox("The project \"" + name + "\" was not saved. " + r.Error);
     return false;
   }
@@ -355,6 +361,10 @@ bool TProjectSession::WriteProjectWithRoom(const std::function<void()>& roomWrit
   SaveRefused_ = false;
   NoteCustomerOnFile();
   NoteIndexEntry();
+  if (SaidNotSaved_) {
+    SaidNotSaved_ = false;
+    Changes.Tell({.Status = SavedStatus()});
+  }
   return true;
 }
 

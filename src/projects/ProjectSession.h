@@ -334,6 +334,13 @@ class TProjectSession {
   // The open project's entry of the project index as its file now has it.
   void NoteIndexEntry();
   std::string SavedStatus() const { return "Saved the project \"" + SaveJob.FileName + "\"."; }
+  // A save refused: the status line says so in place of what it said of an
+  // earlier save, whatever command saved, already under the box that tells
+  // why. The next write that lands, whatever command wrote, says it was saved.
+  void TellNotSaved() {
+    Changes.Tell({.Status = "The project \"" + SaveJob.FileName + "\" was not saved."});
+    SaidNotSaved_ = true;
+  }
   TProjectChange OpenedChange() const {
     return {.Kind = TProjectChange::TKind::Opened, .Status = "Opened the project \"" + SaveJob.FileName + "\"."};
   }
@@ -374,6 +381,7 @@ class TProjectSession {
   // this project's) since the project was read or last written: what it
   // holds in memory is not on the disk, and leaving it asks first.
   bool SaveRefused_ = false;
+  bool SaidNotSaved_ = false;  // the status line says the project was not saved
   // The editor holds the kept edit as the person last kept it (a No since
   // its last change): a command may read the project without it.
   bool EditAnswered();

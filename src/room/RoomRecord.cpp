@@ -51,7 +51,7 @@ std::string DamagedRoomNumber(const TRoomRecord& R) {
   // A size in the words every length reader uses; a place may be negative.
   auto describe = [](const std::string& what, double v, bool size = true) {
     if (size || std::isnan(v)) return what + " " + NoLengthText(v);
-    return what + " is " + FormatNumber(v) + ", which is no length";
+    return what + " is " + NumberInWords(v) + ", which is no length";
   };
   // Columns 10-15 and rows past the counts are never read: what they hold
   // does not matter.

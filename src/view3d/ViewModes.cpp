@@ -220,8 +220,9 @@ void ApplyShopDrawing(TView3D& view, TViewModeControls& k, const TDimensionObjec
   SetDimensionTextureMode(o, on ? scene::TTextureMode::Decal : scene::TTextureMode::Modulate);
   LoadPicture(view, c.WDArrow, on ? std::string("DkGreen.jpg") : arrowTextureName);
   ApplyDimensionColour(view, o);
+  // Straight at the front, in the light the view started with, both ways.
   scene::TCamera* cam = view.View.CabinetCamera;
-  cam->SetDirection({0, 0, 1});
+  FaceCabinetFront(*cam);
   cam->SetPosition(0, 203.5);
   cam->SetPosition(1, on ? 0.0 : 1.5);
   const double z = corner45 ? 0.25 : 0.0;

@@ -52,7 +52,7 @@ TViewScene TViewScene::Build(TNode& root, TNode* cabinet, TNode* room) {
 
   v.CabinetCamera = &root.AddChild<TCamera>("CabinetCamera");
   v.CabinetCamera->SetPosition(203.5, 1.5, 0);
-  v.CabinetCamera->SetOrientation({-1, 0, 0}, {0, 1, 0});  // facing the cabinet's front
+  FaceCabinetFront(*v.CabinetCamera);
   v.CabinetCamera->FocalLength = 88;
   v.CabinetCamera->SetTarget(cabinet);
   // In the camera's frame (X to the eye's left, Y up, Z ahead): a key light
@@ -79,6 +79,8 @@ TViewScene TViewScene::Build(TNode& root, TNode* cabinet, TNode* room) {
   v.RoomCameraLight->Shining = false;
   return v;
 }
+
+void FaceCabinetFront(TCamera& camera) { camera.SetOrientation({-1, 0, 0}, {0, 1, 0}); }
 
 void LoadSwatchTextures(TViewScene& v, const std::filesystem::path& data, TImageCache& cache) {
   LoadMaterialImage(v.WhiteSection->Material, data / "White.jpg", cache);

@@ -42,6 +42,11 @@ struct TViewScene {
   static TViewScene Build(scene::TNode& root, scene::TNode* cabinet, scene::TNode* room = nullptr);
 };
 
+// The cabinet camera turned as it starts: looking at the cabinet's front,
+// upright. The lights it carries stand in its frame, so a camera turned
+// any other way lights the faces it sees from elsewhere.
+void FaceCabinetFront(scene::TCamera& camera);
+
 // The swatches' first images, from the data folder: "\White.jpg" for
 // WhiteSection and WhiteModFill, "\Red.jpg" for RedSection and
 // RedPlanLabel, "\Black.jpg" for BlackPlan with copies in BlackCXPlan,

@@ -255,8 +255,8 @@ TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
       {1.2, 90, 3, 12, 1.2, 90, 3, 12, ""},
       {1e300, kHuge, -7, kHuge, 1.5, 150, 1, 512, ""},
       {-96, -5, kHuge, 1, 0.8, 30, 10, 1, ""},
-      {std::nan(""), 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is nan."},
-      {inf, 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is inf."},
+      {std::nan(""), 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is not a number."},
+      {inf, 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is infinity."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.TextSize);

@@ -135,32 +135,47 @@ TEST_F(WoodFormTest, MissingWoodDefaultEndsStartUpWithNothingLoaded) {
 }
 
 // A WoodDefault.inf of random bytes is said to be damaged at start-up, by
-// the line it breaks on; its lines that are names stay standard materials,
-// and the start goes on.
+// the line it breaks on, in words a person can read; one cut short in the
+// middle of a name, or to nothing, is said too. Its lines that are names
+// stay standard materials, the start goes on, and the file stays as it is.
 TEST_F(WoodFormTest, ADamagedWoodDefaultIsSaidAtStartUp) {
   struct Case {
     std::vector<std::string> lines;
+    std::string cut;  // after the last line end: a line the file ends in the middle of
     std::vector<std::string> standard;
     std::string error;  // empty: nothing said
   } cases[] = {
-      {{"Oak-3/4", "Maple-3/4"}, {"Oak-3/4", "Maple-3/4"}, ""},
-      {{"Oak-3/4", std::string("\x9c\x01k\x00\xf3", 5), "Maple-3/4"},
+      {{"Oak-3/4", "Maple-3/4"}, "", {"Oak-3/4", "Maple-3/4"}, ""},
+      // A last line without its line end that names a material is whole.
+      {{"Oak-3/4"}, "Maple-3/4", {"Oak-3/4", "Maple-3/4"}, ""},
+      {{"Oak-3/4", std::string("\x9c\x01k\x00\xf3\xc2\x85", 7), "Maple-3/4"},
+       "",
        {"Oak-3/4", "Maple-3/4"},
-       "The file \"WoodDefault.inf\" is damaged: line 2, \"\x9c?k?\xf3\", holds no material name. It is not used; "
+       "The file \"WoodDefault.inf\" is damaged: line 2, \"??k????\", holds no material name. It is not used; "
        "the standard materials its other lines name stay standard."},
       {{std::string("\x07\x08") + std::string(50, 'z'), "Oak-3/4", "\x1b[2J", "\x7f"},
+       "",
        {"Oak-3/4"},
        "The file \"WoodDefault.inf\" is damaged: 3 of its lines hold no material name, the first line 1, "
        "\"??" + std::string(38, 'z') + "...\". They are not used; the standard materials its other lines "
        "name stay standard."},
+      {{"Oak-3/4", "Maple-3/4"},
+       "Birch P",
+       {"Oak-3/4", "Maple-3/4"},
+       "The file \"WoodDefault.inf\" ends in the middle of a line: its last line, \"Birch P\", names no material "
+       "of the material list. The file seems cut short, and the standard materials it named after that line are "
+       "not known; that line is not used, and the materials its other lines name stay standard. The file is left "
+       "as it is."},
+      {{}, "", {},
+       "The file \"WoodDefault.inf\" is empty: it names no standard material, so any material may be deleted "
+       "from the material list. The file is left as it is."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.standard.size());
-    ASSERT_TRUE(WriteFileAtomic(dir / "WoodDefault.inf", [&] {
-      std::string bytes;
-      for (const std::string& line : c.lines) bytes += line + "\r\n";
-      return bytes;
-    }()));
+    SCOPED_TRACE(c.error);
+    std::string bytes;
+    for (const std::string& line : c.lines) bytes += line + "\r\n";
+    bytes += c.cut;
+    ASSERT_TRUE(WriteFileAtomic(dir / "WoodDefault.inf", bytes));
     errors.clear();
     TWoodForm fresh;
     fresh.SetDataFolder(dir);
@@ -173,6 +188,7 @@ TEST_F(WoodFormTest, ADamagedWoodDefaultIsSaidAtStartUp) {
     } else {
       EXPECT_TRUE(errors.empty());
     }
+    EXPECT_EQ(ReadWholeFile(dir / "WoodDefault.inf"), bytes);
   }
 }
 

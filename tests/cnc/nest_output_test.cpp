@@ -65,6 +65,21 @@ TEST_F(NestOutput, LabelFormatReadsWholeNumbersAndRefusesTheRestUnchanged) {
   EXPECT_EQ(f.PrintScale, 50);
   EXPECT_EQ(f.DrawScale, 1.0 / 8);
 
+  // A file cut short, at a line's end or in the middle of a line where a
+  // whole number stands, says so by its count of lines.
+  const std::string whole = kFormat;
+  for (const std::size_t lines : {0, 1, 6}) {
+    std::size_t end = 0;
+    for (std::size_t at = 0; at < lines; ++at) end = whole.find(at == 5 ? "8\r\n" : "\r\n", end) + (at == 5 ? 1 : 2);
+    Write(Data / "LableFormat.txt", whole.substr(0, end));
+    const TLabelFormat before = f;
+    EXPECT_EQ(ReadLabelFormat(Data, f).Text,
+              "LableFormat.txt holds " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
+                  ", and the label layout needs 7: the label columns, the top, the gap, the line spacing, the raise "
+                  "of the sheet's texts, the screen scale and the print scale. The layout stays as it was.");
+    EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
+  }
+
   const std::string bad =
       "Data in lable format file must be in whole numbers except for the first word in each line with a comma between.";
   for (const std::string& from : {std::string("Gap,40"), std::string("ScreenScale,8"), std::string("PrintScale,50"),
@@ -125,6 +140,21 @@ TEST_F(NestOutput, LabelFormatRefusesEachValueOutsideItsRangeByName) {
       EXPECT_EQ(m.Text, "The " + std::string(c.name) + " " + std::to_string(value) + " (line " +
                             std::to_string(c.lineNo) + " of LableFormat.txt) must lie between " +
                             std::to_string(c.least) + " and " + std::to_string(c.most) + " " + c.unit + ".");
+      EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
+    }
+  // A whole number too long for any number the layout holds is named as
+  // the file writes it, by its range, never called no whole number.
+  for (const TCase& c : {cases[0], cases[2], cases[7]})
+    for (const char* value : {"2147483648", "-99999999999", "99999999999999999999", "+000000000000000000007000"}) {
+      std::string line = c.line;
+      line.replace(line.find('%'), 1, value);
+      SCOPED_TRACE(line);
+      Write(Data / "LableFormat.txt", WithLine(kFormat, c.key, line, 0));
+      const TLabelFormat before = f;
+      EXPECT_EQ(ReadLabelFormat(Data, f).Text, "The " + std::string(c.name) + " " + value + " (line " +
+                                                   std::to_string(c.lineNo) + " of LableFormat.txt) must lie between " +
+                                                   std::to_string(c.least) + " and " + std::to_string(c.most) + " " +
+                                                   c.unit + ".");
       EXPECT_EQ(std::memcmp(&f, &before, sizeof f), 0);
     }
   for (const bool most : {false, true}) {

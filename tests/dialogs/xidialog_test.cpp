@@ -96,6 +96,29 @@ TEST(XiDialog, CaptionsAreResetWhenTheBoxEndsByAnError) {
   EXPECT_EQ(unattached.ButtonNo, "No");
 }
 
+// A message quoting a damaged file shows a person readable words: each
+// control character and each byte of no UTF-8 character is a "?"; the
+// line ends, letters of any language and the quoted words stay.
+TEST(XiDialog, AMessageShowsStrayBytesAsQuestionMarks) {
+  const struct {
+    std::string message, shown;
+  } cases[] = {
+      {"Plain words, \"Red Oak\".", "Plain words, \"Red Oak\"."},
+      {"Two lines:\r\rthe second.\n", "Two lines:\r\rthe second.\n"},
+      {"Caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xf0\x9f\x94\xa8", "Caf\xc3\xa9 \xe2\x80\x9cq\xe2\x80\x9d \xf0\x9f\x94\xa8"},
+      {std::string("Oak\0Ash\x01\x7f\t.", 11), "Oak?Ash???."},
+      {"line \"\x9c\xff\xc3\", end", "line \"???\", end"},
+      {"C1 \xc2\x85 overlong \xc0\xaf surrogate \xed\xa0\x80", "C1 ?? overlong ?? surrogate ???"},
+  };
+  TScriptedMessages script;
+  TXiDialog dialog(&script);
+  for (const auto& c : cases) {
+    script.Answers = {TBoxButton::Ok};
+    dialog.ShowErrorBox(c.message);
+    EXPECT_EQ(script.Shown.back().Message, c.shown);
+  }
+}
+
 TEST(XiDialog, GeometryAndColoursAsData) {
   TXiDialog dialog;
   dialog.DialogWidth = 430;

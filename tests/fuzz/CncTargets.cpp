@@ -142,6 +142,7 @@ void CheckNest(TNestWorld& w, TDXF& dxf, bool nested, const std::vector<std::str
                const std::map<std::string, std::string>& outsideBefore) {
   if (!nested) {
     FuzzCheck(dxf.NestStopped && !dxf.NestMessage.empty(), "a stopped nesting says nothing");
+    ShowAsABox(dxf.NestMessage);
     FuzzCheck(dxf.NestedFiles.empty() && dxf.NestPath == pathBefore, "a stopped nesting wrote sheets");
   }
   std::set<std::string> placedSeen;
@@ -172,6 +173,7 @@ void CheckNest(TNestWorld& w, TDXF& dxf, bool nested, const std::vector<std::str
   }
   if (nested && !dxf.NestedFiles.empty()) {
     const TNestMessage saved = SaveNest(dxf);
+    ShowAsABox(saved.Text);
     // Saved whole, or refused before anything is copied: a name that gives
     // no folder, or a folder the system will not make (a name too long).
     const bool refused = saved.Text.rfind("The nest cannot be saved:", 0) == 0 ||
@@ -220,6 +222,7 @@ void RunCncSettings(std::string_view bytes) {
   dxf.Kerf = 0.0625;
   dxf.NestSavePath = "kept";
   const std::string message = BuildSheetSelect(w.Data, dxf, w.Sheets);
+  if (!message.empty()) ShowAsABox(message);
   FuzzCheck(Bytes(file) == bytes, "reading the CNC settings changed the file");
   const auto lines = ReadTextList(file).value_or(std::vector<std::string>{});
   // A value the message lists as kept is kept; any other is its line's
@@ -291,7 +294,22 @@ void RunLabelFormat(std::string_view bytes) {
   FuzzCheck(Bytes(file) == text, "reading the label format changed the file");
   if (refused) {
     FuzzCheck(!refused.Text.empty(), "a refused label format says nothing");
+    ShowAsABox(refused.Text);
     FuzzCheck(std::memcmp(&format, &before, sizeof format) == 0, "a refused label format changed the layout");
+    // Called no whole number only where a value read is none: a whole
+    // number too large for any layout is refused by its range.
+    const std::vector<std::string> lines = SplitLines(text);
+    if (lines.size() >= 7 && refused.Text.find("must be in whole numbers") != std::string::npos) {
+      const auto whole = [](std::string field) {
+        field = std::string(Trim(field));
+        const std::size_t digits = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+        return field.size() > digits &&
+               field.find_first_not_of("0123456789", digits) == std::string::npos;
+      };
+      bool allWhole = whole(GetField(lines[0], 1, ',')) && whole(GetField(lines[0], 2, ','));
+      for (int i = 1; i < 7; ++i) allWhole = allWhole && whole(GetField(lines[std::size_t(i)], 1, ','));
+      FuzzCheck(!allWhole, "a label format of whole numbers was called no whole numbers: " + refused.Text);
+    }
   } else {
     const std::vector<std::string> lines = SplitLines(text);
     FuzzCheck(lines.size() >= 7 && format.ScreenScale > 0 && format.PrintScale > 0,

@@ -4,6 +4,8 @@
 // compare before and after a case.
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -15,14 +17,65 @@
 #include "FuzzTargets.h"
 #include "dialogs/XiDialog.h"
 #include "platform/Files.h"
-#include "platform/Files.h"
 
 namespace trevona::fuzz {
 
+// What a message about a file shows a person, where it is not readable
+// words: a control character other than a line end, a byte of no UTF-8
+// character (a damaged file's stray bytes, shown as they stand), or a
+// number that is none ("nan", "inf") outside the quotes of a line quoted
+// as the file holds it. Empty when it reads well.
+inline std::string UnreadableInMessage(std::string_view text) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      if ((c < 32 && c != '\r' && c != '\n') || c == 127) return "the control character " + std::to_string(c);
+      if (c == '"') quoted = !quoted;
+      const auto word = [&](std::string_view w) {
+        if (text.size() - i < w.size()) return false;
+        for (std::size_t k = 0; k < w.size(); ++k)
+          if (std::tolower(static_cast<unsigned char>(text[i + k])) != w[k]) return false;
+        const auto letter = [](char x) { return std::isalnum(static_cast<unsigned char>(x)) != 0; };
+        const bool startsWord = i == 0 || (!letter(text[i - 1]) && text[i - 1] != '.');
+        const bool endsWord = i + w.size() == text.size() || !letter(text[i + w.size()]);
+        return startsWord && endsWord;
+      };
+      if (!quoted && (word("nan") || word("inf")))
+        return "the number that is none \"" + std::string(text.substr(i, 3)) + "\"";
+      ++i;
+      continue;
+    }
+    // A character of 2 to 4 bytes, none of them a C1 control (U+0080-U+009F).
+    const std::size_t n = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return "the stray byte " + std::to_string(c);
+    std::uint32_t code = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) return "the stray byte " + std::to_string(c);
+      code = (code << 6) | (b & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return "the stray byte " + std::to_string(c);
+    if (code <= 0x9F) return "the control character " + std::to_string(code);
+    i += n;
+  }
+  return {};
+}
+
+// Fails the case when a message the program shows is not readable words.
+inline void CheckMessageReads(std::string_view text) {
+  const std::string fault = UnreadableInMessage(text);
+  FuzzCheck(fault.empty(), "a message shows " + fault + ": " + std::string(text));
+}
+
 // Answers every box with its first button, or with `Answer` when set.
+// Every box of a world passes here: each is read as a person would.
 class TQuietBoxes : public IMessagePresenter {
  public:
   TBoxButton ShowBox(const TMessageBoxLayout& box) override {
+    CheckMessageReads(box.Message);
     ++Count;
     if (box.Kind == TBoxKind::Error) ++Errors;
     Last = box.Message;
@@ -30,6 +83,7 @@ class TQuietBoxes : public IMessagePresenter {
     return box.Buttons.empty() ? TBoxButton::Ok : box.Buttons.front().Button;
   }
   void ShowStandardMessage(const std::string& text) override {
+    CheckMessageReads(text);
     ++Count;
     Last = text;
   }
@@ -37,6 +91,14 @@ class TQuietBoxes : public IMessagePresenter {
   std::string Last;
   TBoxButton Answer = TBoxButton::None;
 };
+
+// A message a reader hands its window, shown as the window shows it: in a
+// box, read as a person reads it.
+inline void ShowAsABox(const std::string& text) {
+  static TQuietBoxes& boxes = *new TQuietBoxes;
+  TXiDialog dialog(&boxes);
+  dialog.ShowErrorBox(text);
+}
 
 // One world of a kind, made on first use and removed by ShutDownFuzzWorld.
 // The slot itself is never destroyed: the removal may run from atexit in

@@ -78,7 +78,10 @@ void RunRooms(std::string_view bytes) {
   FuzzCheck(bool(WriteFileAtomic(file, bytes)), "the case file could not be written");
   TCabForm form;
   int reported = 0;
-  form.ReportError = [&reported](const std::string&) { ++reported; };
+  form.ReportError = [&reported](const std::string& m) {
+    ++reported;
+    ShowAsABox(m);
+  };
   form.RoomFilePlace = [&file]() -> std::optional<fs::path> { return file; };
   form.ReadRoomFile(file);
   const TRoomRecord& R = form.Rooms();

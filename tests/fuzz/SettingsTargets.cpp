@@ -227,7 +227,10 @@ void RunRoomLists(std::string_view bytes) {
   // The choice goes into the room file and comes back from it.
   TCabForm form;
   int reported = 0;
-  form.ReportError = [&reported](const std::string&) { ++reported; };
+  form.ReportError = [&reported](const std::string& m) {
+    ++reported;
+    ShowAsABox(m);
+  };
   form.RoomFilePlace = [&roomFile]() -> std::optional<fs::path> { return roomFile; };
   form.Tab.WallTexture = {walls.Items, walls.ItemIndex};
   form.Tab.FloorTexture = {floors.Items, floors.ItemIndex};
@@ -299,8 +302,11 @@ void RunMaterialLists(std::string_view bytes) {
   auto setUp = [&](TWoodForm& f) {
     f.SetDataFolder(w.Data);
     f.SetCabinet(cabinet);
-    f.Services.ShowInformation = [&boxes](const std::string&) { ++boxes; };
-    f.Services.ShowError = [&boxes](const std::string&) { ++boxes; };
+    f.Services.ShowInformation = [&boxes](const std::string& m) {
+      ++boxes;
+      ShowAsABox(m);
+    };
+    f.Services.ShowError = f.Services.ShowInformation;
     f.Services.AskLength = [](const std::string&, double) -> std::optional<double> { return 0.5; };
     f.Services.BuildSheetSelect = [&] {
       BuildSheetSelect(w.Data, dxf, {f.SelectedWood, f.WidthList, f.LengthList, f.DefaultSheetWidth, f.DefaultSheetLength});

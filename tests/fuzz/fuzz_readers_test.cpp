@@ -203,6 +203,14 @@ TEST(FuzzFindings, InputsOnceFoundPassTheirEntryPoint) {
       // Line 1 refused and quoted in the message, with the word "kerf" in
       // it; the kerf itself is read from line 2.
       {"cnc settings", "0kerf.375\r\n0.125\r\n\r\n"},
+      // WoodDefault.inf (the ninth of the material lists; the first eight
+      // empty) with a line of stray bytes, a C1 control among them, that
+      // the message quotes; then one cut short in the middle of a name.
+      {"material lists", std::string(8, kPartSeparator) + "Oak-3/4\r\n\x9c\x01k\xc2\x85\xf3\r\nMaple-3/4\r\n"},
+      {"material lists", std::string(8, kPartSeparator) + "Oak-3/4\r\nMap"},
+      // A label format whose top is a whole number too large for any page.
+      {"label format", "Columns,150,2700\r\nTop,99999999999999999999\r\nGap,40\r\nSpacing,70\r\nTextOffset,20\r\n"
+                       "ScreenScale,8\r\nPrintScale,50\r\n"},
   };
   int failures = 0;
   SetFuzzFailureHandler([&](const std::string& what) {

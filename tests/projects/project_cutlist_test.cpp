@@ -367,6 +367,40 @@ TEST_F(ProjectLists, RipListJoinsEqualPartsAcrossCabinets) {
   EXPECT_EQ(at[2], "Quantity:      1,   1    ");
 }
 
+// The customer's and the shop's city, state and zip as a person writes
+// them, whichever of them are empty: a comma only between a city and a
+// state, never one left alone; the shop's words stay in the shop's column
+// where the customer's are empty.
+TEST_F(ProjectLists, TheCityLineOfEachAddressHasNoCommaLeftAlone) {
+  MakeProject({12});
+  Projects.Project().Street.Set("");
+  Shop.Street.Set("1 Quay Street");
+  const struct {
+    const char *city, *state, *zip, *line;
+  } cases[] = {
+      {"Truro", "CO", "TR1 2AB", "Truro, CO TR1 2AB"}, {"", "", "", ""},
+      {"Truro", "", "", "Truro"},                      {"", "CO", "", "CO"},
+      {"", "", "TR1 2AB", "TR1 2AB"},                  {"Truro", "", "TR1 2AB", "Truro TR1 2AB"},
+      {"", "CO", "TR1 2AB", "CO TR1 2AB"},             {"Truro", "CO", "", "Truro, CO"},
+      {"  ", " ", "TR1 2AB ", "TR1 2AB"},
+  };
+  TProjectRecord& p = Projects.Project();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    p.City.Set(c.city), p.State.Set(c.state), p.Zip.Set(c.zip);
+    // The shop's address the other way round: the last case's in the first.
+    const auto& shop = cases[&c == &cases[0] ? std::size(cases) - 1 : 0];
+    Shop.City.Set(shop.city), Shop.State.Set(shop.state), Shop.Zip.Set(shop.zip);
+    Calc.Cut1.List.clear();
+    Calc.ReportCustomerShop();
+    const Strings& l = Calc.Cut1.List;
+    const auto customer = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("Customer:", 0) == 0; });
+    ASSERT_LE(customer + 4, l.end());
+    EXPECT_EQ(customer[2], PadToCharacters("", 60) + PadToCharacters("1 Quay Street", 60));
+    EXPECT_EQ(customer[3], PadToCharacters(c.line, 60) + PadToCharacters(shop.line, 60));
+  }
+}
+
 // Columns count characters, not bytes: a customer in "Zürich-Höngg" keeps
 // the shop column at character 60 as every other line; each quantity of
 // the rip list stands under its cabinet's label, also when one of them is
@@ -390,7 +424,7 @@ TEST_F(ProjectLists, CustomerColumnsAndRipListQuantitiesLineUpByCharacters) {
   ASSERT_LT(customer, job);
   EXPECT_EQ(job - customer, 6);
   for (auto line = customer; line != job; ++line) EXPECT_EQ(Utf8Length(*line), 120u) << *line;
-  EXPECT_TRUE(Has(PadToCharacters("Zürich-Höngg, ZH 8049", 60) + "Bern,"));
+  EXPECT_TRUE(Has(PadToCharacters("Zürich-Höngg, ZH 8049", 60) + "Bern"));
 
   Engine.Rows = {{12345, 20, 6, "Oak-Solid", "Top Rail(s)", "A1"},
                  {1, 20, 6, "Oak-Solid", "Top Rail(s)", "A2"},

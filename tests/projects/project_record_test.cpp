@@ -192,9 +192,9 @@ TEST_F(ProjectFileTest, ACountOtherThanItsCabinetsAndALabourCostThatIsNoNumberAr
       {1, {49}, 40, "it gives its cabinet count as 1, and its cabinet number 1 has no cabinet name."},
       {3, {0, 2, 3}, 40, "it gives its cabinet count as 3, and its cabinet number 2 has no cabinet name."},
       {3, {0, 1, 49}, 40, "it gives its cabinet count as 3, and its cabinet number 3 has no cabinet name."},
-      {3, {0, 1, 2}, nan, "its labour cost, NAN, is not a number the program can price with."},
-      {3, {0, 1, 2}, inf, "its labour cost, INF, is not a number the program can price with."},
-      {3, {0, 1, 2}, -inf, "its labour cost, -INF, is not a number the program can price with."},
+      {3, {0, 1, 2}, nan, "its labour cost is not a number, which the program cannot price with."},
+      {3, {0, 1, 2}, inf, "its labour cost is infinity, which the program cannot price with."},
+      {3, {0, 1, 2}, -inf, "its labour cost is minus infinity, which the program cannot price with."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Error);

@@ -251,17 +251,17 @@ TEST_F(RoomFileTest, NumbersThatAreNoLengthsRefuseTheFile) {
   };
   const TCase cases[] = {
       {"room width", [](TRoomRecord& r) { r.Width[0] = 1e300; }, "1e+300"},
-      {"room width", [inf](TRoomRecord& r) { r.Width[0] = inf; }, "inf"},
+      {"room width", [inf](TRoomRecord& r) { r.Width[0] = inf; }, "infinity"},
       {"room width", [](TRoomRecord& r) { r.Width[0] = std::nan(""); }, "not a number"},
       {"room depth", [](TRoomRecord& r) { r.Depth[0] = 5e-324; }, "5e-324, which is no length: it is nearer 0"},
       {"cabinet depth", [](TRoomRecord& r) { r.Cab.Depth[0][0] = -1e-314; }, "-1e-314, which is no length: a length is never negative"},
       {"room width", [](TRoomRecord& r) { r.Width[0] = -96; }, "-96"},
-      {"room height, last room", [inf](TRoomRecord& r) { r.Height[kLastRoom] = -inf; }, "-inf"},
+      {"room height, last room", [inf](TRoomRecord& r) { r.Height[kLastRoom] = -inf; }, "minus infinity"},
       {"cabinet width", [](TRoomRecord& r) { r.Cab.Width[1][0] = 1e8; }, "1e+08"},
       {"cabinet X", [](TRoomRecord& r) { r.Cab.X[0][0] = std::nan(""); }, "not a number"},
       {"cabinet turn", [](TRoomRecord& r) { r.Cab.Turn[1][0] = 1e300; }, "1e+300"},
       {"furnishing height", [](TRoomRecord& r) { r.Furn.Height[0][0] = -66; }, "-66"},
-      {"furnishing elevation", [inf](TRoomRecord& r) { r.Furn.Elevation[0][0] = inf; }, "inf"},
+      {"furnishing elevation", [inf](TRoomRecord& r) { r.Furn.Elevation[0][0] = inf; }, "infinity"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Field) + " " + c.Shown);

@@ -246,6 +246,54 @@ TEST_F(PagesWindow, AddKeepsTheBoardThePersonHad) {
   SetDefaultFractionWindow(&Input);
 }
 
+// Change Part In Project gives every cabinet of the project the board shown,
+// the one in the editor too: the "Set" page goes on showing the part chosen,
+// as that cabinet now has it, without the part being chosen again. The
+// first, a middle and the last part of the list.
+TEST_F(PagesWindow, ChangePartInProjectShowsTheEditorsCabinetOnTheSetPage) {
+  AddCabinetToProject("Left.k3D");
+  auto* editor = Form->findChild<QComboBox*>(QStringLiteral("SelectionEditor"));
+  auto* categories = Form->findChild<QComboBox*>(QStringLiteral("CabinetPartsSort"));
+  QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  auto* change = Form->findChild<QToolButton*>(QStringLiteral("ChangeProjectPart"));
+  ASSERT_TRUE(editor && categories && pages && change);
+  const std::pair<const char*, int> parts[] = {{"Cabinet Back", Category::CabinetBack},
+                                               {"Cabinet Shelves", Category::CabinetShelves},
+                                               {"Partitions/Dividers", Category::PartitionsDividers}};
+  for (const auto& [part, category] : parts) {
+    SCOPED_TRACE(part);
+    const std::string was = Cab().mat[category].Get();
+    // A board of another wood than the part's, chosen on the Milling page,
+    // then the part chosen on the "Set" page: it shows the cabinet's.
+    byhand::ShowPage(Form->PageControl(), "ToolBarB");
+    byhand::ShowPage(pages, "Milling");
+    std::string wood;
+    for (int row = 0; row < editor->count() && wood.empty(); ++row) {
+      const std::string board = editor->itemText(row).toStdString();
+      if (board.substr(0, board.find('-')) == was) continue;
+      byhand::Choose(editor, row);
+      wood = board.substr(0, board.find('-'));
+    }
+    ASSERT_FALSE(wood.empty());
+    byhand::ShowPage(pages, "SetSettings");
+    byhand::Choose(categories, categories->findText(QString::fromUtf8(part)));
+    EXPECT_EQ(ShownLabel(*Form, "CabinetPartWood"), was);
+
+    // The button below the part, on the same page.
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps = {test::TBoxStep::Yes};
+    ASSERT_TRUE(change->isVisible());
+    byhand::Press(change);
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(boxes.Shown[0].rfind("This will set the \"" + std::string(part) + "\" in each cabinet", 0), 0u)
+        << boxes.Shown[0];
+    ASSERT_EQ(Cab().mat[category].Get(), wood);
+    EXPECT_EQ(categories->currentText().toStdString(), part);
+    EXPECT_EQ(ShownLabel(*Form, "CabinetPartWood"), wood);
+  }
+}
+
 // A start that could not finish the last change of the material lists (a
 // folder stands where WoodO.inf goes), so that every write of them is
 // refused until a start does.

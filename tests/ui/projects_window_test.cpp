@@ -713,7 +713,7 @@ TEST_F(ProjectsWindow, ADamagedProjectFileIsRefusedAndChangesNothing) {
       {2000000000, 0, "it gives its cabinet count as 2000000000, and a project holds 0 to 50 cabinets."},
       {2, 0, "it gives its cabinet count as 2, and it holds 1 cabinet."},
       {0, 0, "it gives its cabinet count as 0, and it holds 1 cabinet."},
-      {1, std::numeric_limits<double>::quiet_NaN(), "its labour cost, NAN, is not a number the program can price with."},
+      {1, std::numeric_limits<double>::quiet_NaN(), "its labour cost is not a number, which the program cannot price with."},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Damage);
@@ -1291,23 +1291,48 @@ TEST_F(LeavingProjectWindow, TheSaveQuestionLeftWithoutAnAnswerKeepsTheProjectAn
 
 // A save of the project refused (its file read-only: the write does not
 // land, as on a full disk) leaves the cabinet just added in memory only.
+// The status line says it was not saved in place of the earlier save,
+// already under the box that tells why, until a write lands.
 // Every way out of the project asks first, about the project by its name:
 // Escape or the box's close stays, Yes saves and, refused again, stays; No
 // leaves the project as its file has it.
 TEST_F(LeavingProjectWindow, AProjectWhoseSaveWasRefusedAsksBeforeItIsLeft) {
   namespace fs = std::filesystem;
   OpenOther();
+  const QString saved = QStringLiteral("Saved the project \"Other.kpJ\"."),
+                notSaved = QStringLiteral("The project \"Other.kpJ\" was not saved.");
+  EXPECT_EQ(test::ShownStatusMessage(*Form, saved), saved);
   const fs::path file = Data / "Projects" / "Other.kpJ";
+  test::TRealBoxes boxes(&Boxes);
+  // What the status line shows while a refusal stands.
+  std::vector<std::string> underTheBox;
+  boxes.WhileOpen = [&] { underTheBox.push_back(test::ShownStatusMessage(*Form).toStdString()); };
+  // The project's Save refused.
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  boxes.Steps = {test::TBoxStep::Ok};
+  byhand::ShowPage(Form->PageControl(), "ToolBarC");
+  byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
+  EXPECT_EQ(boxes.Shown.size(), 1u);
+  EXPECT_EQ(underTheBox, std::vector<std::string>{notSaved.toStdString()});
+  EXPECT_EQ(test::ShownStatusMessage(*Form, notSaved).toStdString(), notSaved.toStdString());
+  // The file may be written again: a command that writes the project with
+  // no word of its own says that it was saved.
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_TRUE(ByMenu("AttachProjectNote"));
+  EXPECT_EQ(test::ShownStatusMessage(*Form, saved).toStdString(), saved.toStdString());
+  boxes.WhileOpen = nullptr;
+  boxes.Shown.clear();
+
   const auto before = ReadWholeFile(file);
   ASSERT_TRUE(before);
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-  test::TRealBoxes boxes(&Boxes);
   boxes.Steps = {test::TBoxStep::No, test::TBoxStep::Ok};  // add to the open project; the refusal
   AddCabinetToProject("Right.k3D");
   ASSERT_EQ(boxes.Shown.size(), 2u);
   EXPECT_EQ(boxes.Shown[1], "The project \"Other.kpJ\" was not saved. Cannot write the file \"Other.kpJ\". It is "
                             "read-only.");
   ASSERT_EQ(Form->Projects().Project().Count(), 2);
+  EXPECT_EQ(test::ShownStatusMessage(*Form, notSaved).toStdString(), notSaved.toStdString());
 
   for (test::TBoxStep step : {test::TBoxStep::Escape, test::TBoxStep::CloseWindow}) {
     EveryWayOutStays(boxes, step, kOtherUnsaved, 2, [] {}, [&] { EXPECT_EQ(ReadWholeFile(file), before); });

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "PagesWindow.h"
+#include "support/StatusMessage.h"
 #include "skin/SkinScheme.h"
 #include "dialogs/qt/FileForms.h"
 #include "skin/qt/GradForm.h"
@@ -494,6 +495,70 @@ TEST_F(SkinWindow, ASchemeSavedByNameIsListedAndOpensAgain) {
   TSchemeRecord saved{};
   ASSERT_TRUE(ReadSchemeFile(Data / "MyShop2.tbf", saved));
   EXPECT_EQ(RedOf(saved.Face[0]), 4);
+}
+
+// The designer's own file forms as a person meets them: Open Scheme opens on
+// the scheme chosen in the list, its name in the name box; the buttons the
+// designer's forms do not offer (a new folder, a rename) are drawn as off,
+// their pictures far paler than those of a button that can be pressed.
+TEST_F(SkinWindow, TheDesignersFileFormsOpenOnTheSchemeAndShowTheirOffButtonsOff) {
+  TXiGradient& skin = Form->XiGradient1();
+  const auto names = skin.SchemeNames;
+  const int sky = static_cast<int>(std::find(names.begin(), names.end(), "Sky.tbf") - names.begin());
+  ASSERT_LT(sky, static_cast<int>(names.size()));
+  TFileDialogForms forms;
+  // The darkest pixel (0 black, 255 white) drawn inside a small button's
+  // border, where its picture stands.
+  const auto darkest = [](TFileForm& form, QWidget* button) {
+    const QImage picture = test::DrawnPicture(form, *button, button->rect().adjusted(3, 3, -3, -3));
+    int least = 256;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) least = std::min(least, qGray(picture.pixel(x, y)));
+    return least;
+  };
+  std::vector<std::string> seen;  // what each form showed, in order
+  // Each form, once shown, looked at and cancelled as a person does.
+  const auto lookAtForm = [&](bool save) {
+    auto* watch = new QTimer;
+    watch->setInterval(10);
+    QObject::connect(watch, &QTimer::timeout, [&, watch, save] {
+      TFileForm* form = TFileDialogForms::Form(save);
+      if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+      watch->stop();
+      watch->deleteLater();
+      QLineEdit* name = form->ComboBox1->lineEdit();
+      const QString shown = name->text();
+      seen.push_back(test::DrawnWhole(*form, *name, name->contentsRect(), shown) ? shown.toStdString() : "");
+      EXPECT_FALSE(form->MakeFolder->isEnabled());
+      EXPECT_FALSE(form->EditButton->isEnabled());
+      ASSERT_TRUE(form->DeleteButton->isEnabled());
+      const int usable = darkest(*form, form->DeleteButton);
+      for (QWidget* off : {static_cast<QWidget*>(form->MakeFolder), static_cast<QWidget*>(form->EditButton)})
+        EXPECT_GT(darkest(*form, off) - usable, 60)
+            << off->objectName().toStdString() << " drawn " << darkest(*form, off) << ", Delete " << usable;
+      QTest::mouseClick(form->CancelButton, Qt::LeftButton, {}, form->CancelButton->rect().center());
+    });
+    watch->start();
+  };
+  Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
+    const auto choose = [&](const char* name) {
+      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
+    };
+    SetDefaultFileDialogPresenter(&forms);
+    byhand::Choose(f.Scheme(), sky);
+    lookAtForm(false);
+    EXPECT_TRUE(choose("OpenScheme"));
+    lookAtForm(true);
+    EXPECT_TRUE(choose("SaveColors"));
+    SetDefaultFileDialogPresenter(&Files);
+    EXPECT_TRUE(choose("Action1"));
+  };
+  byhand::Press(Form->findChild<QWidget*>("SkinDialog"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Sky.tbf", "Untitled.tbf"}));
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 TEST_F(SkinWindow, LibraryEntriesCarryTheirPicturesAndNotes) {

@@ -403,8 +403,12 @@ TEST_F(StartupWindow, ADataFolderNamedInBytesThatAreNoTextStarts) {
   EXPECT_EQ(opened[0].toEncoded().toStdString(),
             "file://" + QByteArray::fromStdString(labels).toPercentEncoding("/").toStdString());
   ASSERT_EQ(Boxes.Shown.size(), 1u);
+  // The box names the folder readably: each byte of no UTF-8 character a "?".
+  std::string readable = labels;
+  for (char& c : readable)
+    if (c == '\xe9' || c == '\xff') c = '?';
   EXPECT_EQ(Boxes.Shown[0].Message,
-            "No program could be started on this computer to open this file. Open it yourself:\r" + labels);
+            "No program could be started on this computer to open this file. Open it yourself:\r" + readable);
   form.close();
 }
 

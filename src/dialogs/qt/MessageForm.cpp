@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -15,12 +16,13 @@
 #include <algorithm>
 
 #include "dialogs/qt/DialogStyle.h"
+#include "platform/Files.h"
 #include "platform/qt/FileBytes.h"
 
 namespace trevona {
 
 QString MessageText(const std::string& text) {
-  QString s = QString::fromStdString(text);
+  QString s = QString::fromStdString(PrintableText(text));
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
@@ -220,20 +222,43 @@ void TMessageForm::reject() {
   done(QDialog::Rejected);
 }
 
+namespace {
+// A box answered hands the keys back to the window it stood over. The box
+// had the keyboard while it stood; without a window manager to hand them
+// back (or with one that does not), the window would stay without them,
+// and the next keys a person types would go nowhere.
+void GiveBackTheKeys(const QPointer<QWidget>& over) {
+  if (!over || !over->isVisible() || over->isActiveWindow()) return;
+  // Not past a modal window that stands now (a form the box was not over).
+  const QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == over->window()) over->activateWindow();
+}
+}  // namespace
+
 TBoxButton TQtMessagePresenter::ShowBox(const TMessageBoxLayout& box) {
-  TMessageForm form(box, QApplication::activeWindow());
-  form.exec();
-  return form.Pressed();
+  const QPointer<QWidget> over = QApplication::activeWindow();
+  TBoxButton pressed;
+  {
+    TMessageForm form(box, over);
+    form.exec();
+    pressed = form.Pressed();
+  }
+  GiveBackTheKeys(over);
+  return pressed;
 }
 
 void TQtMessagePresenter::ShowStandardMessage(const std::string& text) {
   QString title = QGuiApplication::applicationDisplayName();
   if (title.isEmpty()) title = QStringLiteral("Trevona 3D");
-  QMessageBox box(QMessageBox::Information, title, MessageText(text), QMessageBox::Ok, QApplication::activeWindow());
-  // Above the windows that stay on top, as the program's own boxes are.
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  const QPointer<QWidget> over = QApplication::activeWindow();
+  {
+    QMessageBox box(QMessageBox::Information, title, MessageText(text), QMessageBox::Ok, over);
+    // Above the windows that stay on top, as the program's own boxes are.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+  }
+  GiveBackTheKeys(over);
 }
 
 }  // namespace trevona

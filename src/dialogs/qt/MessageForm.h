@@ -56,7 +56,8 @@ class TQtMessagePresenter : public IMessagePresenter {
   void ShowStandardMessage(const std::string& text) override;
 };
 
-// The text of a message as a window shows it: carriage returns become line breaks.
+// The text of a message as a window shows it: carriage returns become line
+// breaks, and bytes no one can read (a damaged file's) become "?".
 QString MessageText(const std::string& text);
 
 }  // namespace trevona

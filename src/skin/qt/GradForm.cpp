@@ -351,6 +351,9 @@ void TGradientForm::OpenSchemeExecute() {
   dialog.InitialDir = Skin_.SkinFolder;
   dialog.Mask = "*.tbf";
   dialog.DefaultExt = "tbf";
+  // It opens on the scheme chosen in the list.
+  if (Skin_.SchemeIndex >= 0 && Skin_.SchemeIndex < static_cast<int>(Skin_.SchemeNames.size()))
+    dialog.FileName = Skin_.SchemeNames[static_cast<std::size_t>(Skin_.SchemeIndex)];
   if (!dialog.Execute()) return;
   if (!Skin_.OpenScheme(dialog.FilePath)) return;
   ShowLists();  // the scheme list names the file opened

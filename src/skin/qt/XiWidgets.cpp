@@ -33,6 +33,21 @@ void Line(QPainter& p, const QColor& c, int x1, int y1, int x2, int y2) {
   p.drawLine(x1, y1, x2 - (x2 > x1) + (x2 < x1), y2 - (y2 > y1) + (y2 < y1));
 }
 
+// The picture of a button that cannot be pressed: grey and pale, so that it
+// reads as off even where a scheme's disabled colours are close to its
+// normal ones.
+QImage DisabledGlyph(const QImage& glyph) {
+  QImage pale = glyph.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < pale.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(pale.scanLine(y));
+    for (int x = 0; x < pale.width(); ++x) {
+      const int v = 128 + qGray(row[x]) / 2;
+      row[x] = qRgba(v, v, v, qAlpha(row[x]));
+    }
+  }
+  return pale;
+}
+
 const TButtonStateColours& WorkingSet(const TButtonColours& c, int state, bool enabled) {
   if (!enabled) return c.Disabled;
   return state == 2 ? c.Down : state == 1 ? c.Over : c.Normal;
@@ -54,7 +69,7 @@ void PaintButton(QWidget& w, const TButtonLook& look, int state, bool focusRect,
   const TButtonPlacement at = PlaceGlyphAndCaption(W, H, TW, TH, look.Glyph.width(), look.Glyph.height(), !caption.isEmpty(),
                                                    look.Layout, look.Spacing, down);
   if (!look.Glyph.isNull()) {
-    QPixmap glyph = QPixmap::fromImage(look.Glyph);
+    QPixmap glyph = QPixmap::fromImage(w.isEnabled() ? look.Glyph : DisabledGlyph(look.Glyph));
     if (look.TransparentGlyph) glyph.setMask(QBitmap::fromImage(look.Glyph.createMaskFromColor(look.Glyph.pixel(0, 0), Qt::MaskInColor)));
     p.drawPixmap(at.GlyphX, at.GlyphY, glyph);
   }

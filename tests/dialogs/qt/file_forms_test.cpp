@@ -418,7 +418,7 @@ TEST_F(FileForms, ARenameLeftAsShownKeepsANameInBytesThatAreNoText) {
 
 // A home folder named in bytes that are no UTF-8 text: the place buttons
 // and the drive box go to it and its folders by their bytes, and the form
-// still keeps it from being deleted.
+// still keeps it from being deleted, in a box that names it readably.
 TEST_F(FileForms, AHomeFolderNamedInBytesThatAreNoTextIsTheFormsHome) {
   const fs::path home = Root / "Heim\xff";
   for (const char* folder : {"Desktop", "Documents"}) fs::create_directories(home / folder);
@@ -432,7 +432,7 @@ TEST_F(FileForms, AHomeFolderNamedInBytesThatAreNoTextIsTheFormsHome) {
     Boxes.Answers = {TBoxButton::None};
     QTest::mouseClick(form.DeleteButton, Qt::LeftButton);
     ASSERT_EQ(Boxes.Shown.size(), 1u);
-    EXPECT_EQ(Boxes.Shown[0].Message, "Cannot delete this folder: " + home.string());
+    EXPECT_EQ(Boxes.Shown[0].Message, "Cannot delete this folder: " + (Root / "Heim?").string());
 
     QTest::mouseClick(form.ButtonDesk, Qt::LeftButton);
     EXPECT_EQ(list->Model.Directory(), (home / "Desktop").string());

@@ -381,6 +381,44 @@ TEST_F(CabinetLook, ShopDrawingOffBringsTheWoodBackAtOnce) {
   }
 }
 
+// Leaving a view mode gives back the look the view had before it: the wood
+// as bright and lit from the same side, the whole view drawn as it was,
+// whichever mode was left, and after two modes one after the other.
+TEST_F(CabinetLook, LeavingAViewModeGivesBackTheLookItFound) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));  // the page the shop drawing shows
+  const TScreenBox box = OnScreen(*Cab().Cabinet);
+  // The mean grey of the cabinet's part of the screen.
+  const auto woodBrightness = [&](const QImage& screen) {
+    double sum = 0;
+    int count = 0;
+    for (int y = std::max(0, int(box.Top)); y < std::min(screen.height(), int(box.Bottom)); ++y)
+      for (int x = std::max(0, int(box.Left)); x < std::min(screen.width(), int(box.Right)); ++x, ++count)
+        sum += qGray(screen.pixel(x, y));
+    return count ? sum / count : 0.0;
+  };
+  const QImage start = Look("modes_start");
+  const double startWood = woodBrightness(start);
+  ASSERT_GT(startWood, 40);
+  const std::vector<std::vector<const char*>> walks = {
+      {"WireFrameMode"}, {"ShopDrawing"}, {"ShopDrawing", "WireFrameMode"}};
+  for (const auto& walk : walks) {
+    std::string name;
+    for (const char* mode : walk) {
+      name += std::string(name.empty() ? "" : "_") + mode;
+      ASSERT_NO_FATAL_FAILURE(Menu(mode));  // on
+      ASSERT_NO_FATAL_FAILURE(Menu(mode));  // off
+    }
+    SCOPED_TRACE(name);
+    const QImage after = Look("modes_after_" + name);
+    ASSERT_EQ(after.size(), start.size());
+    EXPECT_NEAR(woodBrightness(after), startWood, 1.0);
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x) changed += std::abs(qGray(after.pixel(x, y)) - qGray(start.pixel(x, y))) > 24;
+    EXPECT_LT(changed, after.width() * after.height() / 200) << "pixels drawn otherwise than before";
+  }
+}
+
 // A section added with "Mullion": its name stands above the cabinet's
 // front, large enough to read and click, in front of everything there; a
 // click into the empty section picks that section as its name does.

@@ -290,7 +290,8 @@ TEST_F(CustomerShopWindow, AnOpenedPanelShowsAndTakesTheKeysAndTypingReplacesADe
 // warning comes once the person is done with the edit (Tab, Return or a
 // click elsewhere), never at the comma, where it would take the next key;
 // the labour stays the last number the edit held. A number with a point is
-// taken, no warning.
+// taken, no warning. Once the warning is answered, the window has the keys
+// again.
 TEST_F(CustomerShopWindow, ALabourTypedWithACommaKeepsEveryKeyAndIsWarnedAboutOnceDone) {
   TCabinetRecord cabinet = Form->Session().Cabinet();
   cabinet.FileName.Set("Vanity.k3D");
@@ -336,6 +337,10 @@ TEST_F(CustomerShopWindow, ALabourTypedWithACommaKeepsEveryKeyAndIsWarnedAboutOn
       QTest::mouseClick(Edit("ShopCity"), Qt::LeftButton, {}, Edit("ShopCity")->rect().center());
     if (c.warned) {
       EXPECT_TRUE(WaitUntil([&] { return boxes.Shown.size() == 1 && boxes.Steps.empty(); }));
+      // The box answered, the window has the keys again, as a person sees
+      // it before typing on: the X server gives them back a moment later,
+      // the later the busier the machine is.
+      ASSERT_TRUE(WaitUntil([&] { return Form->isActiveWindow(); })) << "the window did not get the keys back";
     } else {
       EXPECT_TRUE(test::WaitPastPostedEvents());
     }

@@ -265,7 +265,7 @@ TEST_F(ScreenShotWindow, TheScreenShotHasTheScreensLookAndThePrintTheWhiteOne) {
 
 // In a data folder whose name is no UTF-8 the desktop is handed the very
 // file written; where no program can be started to show it, a box says
-// where the picture is.
+// where the picture is, in characters a person can read.
 TEST_F(ScreenShotWindow, TheShotShownIsTheFileWrittenAndWithoutAViewerABoxSaysWhereItIs) {
   ASSERT_TRUE(Open("trevona-shot-\xff\xfe-latin1-\xe9"));
   TMainForm& form = *Form;
@@ -292,8 +292,12 @@ TEST_F(ScreenShotWindow, TheShotShownIsTheFileWrittenAndWithoutAViewerABoxSaysWh
     if (started) {
       EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front();
     } else {
+      // The box names the folder readably: each byte of no UTF-8 character a "?".
+      std::string readable = file.string();
+      for (char& c : readable)
+        if (c == '\xff' || c == '\xfe' || c == '\xe9') c = '?';
       EXPECT_EQ(Boxes.Shown, std::vector<std::string>{"No program could be started to show the screen shot. It was "
-                                                      "written to " + file.string() + "."});
+                                                      "written to " + readable + "."});
     }
   }
 }
