@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -90,7 +91,7 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
   const int sections = std::clamp<int>(cabinet.SectionCount, 1, kSections);
   // The smallest part of each door area and drawer that is left out. The
   // blocks of sections the cabinet does not have hold no doors or drawers.
-  auto note = [&](int door, int drawer, double size, const std::string& group) {
+  auto note = [&](int door, int drawer, double size, const std::string& group, double least = 0) {
     TShortOpening o;
     if (door >= 0) {
       const TDoorRow& row = kDoorRows[std::size_t(door)];
@@ -98,6 +99,7 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
       // more that is not made.
       o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), cabinet.Sections[row.Section][row.CountByte],
            PartWord(group)};
+      o.Least = least;
     } else {
       for (const TDrawerPosition& p : DrawerPositions())
         if (p.Index == drawer) o = {TOpeningKind::DrawerPart, p.Section, size, drawer, p.N, PartWord(group)};
@@ -111,6 +113,7 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
         if (!(was.Size <= o.Size)) {
           was.Size = o.Size;
           was.Part = o.Part;
+          was.Least = o.Least;
         }
         return;
       }
@@ -145,12 +148,13 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
   // A lower door hangs in the opening its drawer slots leave under them.
   // Slots that fill the area, or leave less than the least opening, leave
   // none: no door is built there, and one the record holds is never cut.
-  // What is left under the least opening, or within the lengths' tolerance
-  // under 0, is no opening: it reads 0.
+  // What is left within the lengths' tolerance of 0 is 0; a door's
+  // opening under the least is said with that least.
   for (int s = 0; s < sections; ++s)
     if (cabinet.Sections[s][SectionByte::LowerDoors] > 0 && !LowerOpeningThere(layout, s)) {
       const double left = layout.LowerOpeningHeight[s];
-      note(FirstDoorOf(TDoorArea::Lower, s), -1, left < -kLengthTolerance ? left : 0.0, "Door Opening");
+      note(FirstDoorOf(TDoorArea::Lower, s), -1, std::fabs(left) <= kLengthTolerance ? 0.0 : left, "Door Opening",
+           kLeastOpening);
     }
 
   // The doors there are: a made one has a row of its own or of its area.

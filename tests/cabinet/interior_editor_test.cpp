@@ -584,7 +584,7 @@ TEST(InteriorEditor, ARefusalForRoomSaysHowShortInTheUnitsWords) {
       {{TOpeningKind::CornerFace, 0, -0.2}, TUnitMode::Fractions, "the face of this 45 corner cabinet has no opening"},
   };
   for (const TCase& c : cases) {
-    const std::string said = NoRoomText(c.Opening, LengthText(c.Opening.Size, c.Mode, false));
+    const std::string said = NoRoomText(c.Opening, [&](double v) { return LengthText(v, c.Mode, false); });
     const std::string section(1, char('A' + c.Opening.Section));
     EXPECT_EQ(said, "There is no room for this in section " + section + ": " + c.Said + ". Nothing was changed.");
   }
