@@ -468,23 +468,26 @@ TEST_F(PagesWindow, ATypedSizeThatLeavesNoRoomIsRefusedInWords) {
 }
 
 // A Parts or Milling choice whose cabinet would leave an opening below zero
-// is refused in the same words: its check mark goes back and the cabinet
-// stays as it was. The same choice on a cabinet with room is taken. In
-// inches and in millimetres.
+// is refused in the same words: its check mark goes back, the cabinet stays
+// as it was, and so does the dimension chosen in the list. The same choice
+// on a cabinet with room is taken, and chooses its dimension. In inches and
+// in millimetres.
 TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
   QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  QComboBox* dims = Form->Cabinet().DimsSort();
   struct TCase {
     bool PartsList;
     int Item;
     double Width;      // the cabinet's width
     int Doors;         // lower doors of section A
     const char* Said[2];  // the refusal, in inches and in millimetres; none: taken
+    const char* Chooses = nullptr;  // the dimension the choice, taken, chooses in the list
   };
   const TCase cases[] = {
       {false, MillingItem::Corner90Left, 14, 1,
        {"There is no room for this in section A: its width would come out at -1. Nothing was changed.",
         "There is no room for this in section A: its width would come out at -25. Nothing was changed."}},
-      {false, MillingItem::Corner90Left, 24, 1, {}},
+      {false, MillingItem::Corner90Left, 24, 1, {}, "Blind Corner Depth"},
       {true, PartsItem::MullionDoor, 4, 2,
        {"There is no room for this in section A: the panel of each door in its lower area would come out at -3 3/4. "
         "Nothing was changed.",
@@ -508,6 +511,11 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
       shaped.dims[Dim::CabinetWidth] = c.Width;
       shaped.Block(0)[SectionByte::LowerDoors] = std::uint8_t(c.Doors);
       OpenCabinetFile(shaped, "Narrow.k3D");
+      // Chosen in the list, and its value left as the box offers it.
+      Input.Steps.push_back([](TFractionInput& in) { in.PressEnter(); });
+      byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Depth")));
+      ASSERT_TRUE(Input.Steps.empty());
+      ASSERT_EQ(dims->currentText(), QStringLiteral("Cabinet Depth"));
       const TCabinetRecord before = Cab();
       const int rebuilds = Rebuilds();
       const char* said = c.Said[Metric(*Form) ? 1 : 0];
@@ -523,11 +531,14 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
         EXPECT_EQ(boxes.Shown[0], said);
         EXPECT_TRUE(SameRecord(before, Cab()));
         EXPECT_EQ(list->item(c.Item)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(dims->currentText().toStdString(), "Cabinet Depth");
+        EXPECT_EQ(Form->Session().State().DimensionItem, Dim::CabinetDepth);
       } else {
         EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
         EXPECT_EQ(now, 1);
         EXPECT_EQ(list->item(c.Item)->checkState(), Qt::Checked);
         EXPECT_GT(Rebuilds(), rebuilds);
+        EXPECT_EQ(dims->currentText().toStdString(), c.Chooses ? c.Chooses : "Cabinet Depth");
       }
     }
   }
