@@ -586,6 +586,18 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
     int Item;
     double Size;
     const char* Said;  // null: taken
+    std::function<void()> Hold = nullptr;  // sizes a file holds, in place of Item's
+  };
+  // A 45 corner face closed exactly: it has no opening for a drawer.
+  const char* noFace =
+      "There is no room for this in section A: the face of this 45 corner cabinet has no opening. Nothing was "
+      "changed.";
+  auto corner45 = [&](double width, double stiles) {
+    TCabinetRecord& held = PersonsEdit(Session);
+    held.Milling[MillingItem::Corner45] = 1;
+    held.dims[Dim::CabinetWidth] = width;
+    held.dims[Dim::StileFaceLeftWidth] = held.dims[Dim::StileFaceRightWidth] = stiles;
+    Session.RebuildCabinetModel();
   };
   const TCase cases[] = {
       {"a slot a hair too tall", Dim::OpeningDrawerA1, 25.5 + kLengthTolerance / 2, nullptr},
@@ -599,13 +611,33 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
        "There is no room for this in section A: the bottom of drawer 1 in its lower area would come out at 0. "
        "Nothing was changed."},
       {"a box a step deep", Dim::DrawerDepth, 1 + 2 * kLengthTolerance, nullptr},
+      {"a 45 corner face its stiles fill exactly", -1, 0, noFace,
+       [&] {
+         corner45(36, 1.5);
+         PersonsEdit(Session).dims[Dim::StileFaceLeftWidth] = Model->Layout().FaceWidth - 1.5;
+         Session.RebuildCabinetModel();
+         ASSERT_EQ(Model->Layout().FaceWidth - Session.Cabinet().dims[Dim::StileFaceLeftWidth] - 1.5, 0.0);
+       }},
+      {"a 45 corner cabinet with no stiles exactly as wide as its face is deep", -1, 0, noFace,
+       [&] {
+         corner45(36, 0);
+         PersonsEdit(Session).dims[Dim::CabinetWidth] = Model->Layout().FaceDepth;
+         Session.RebuildCabinetModel();
+         ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth] - Model->Layout().FaceDepth, 0.0);
+         ASSERT_GT(Model->Layout().FaceWidth, 0.0);  // open between its stiles of none
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     Session.LoadTemplateExecute(false);
     Run(TInteriorCommand::ForceEmpty);
-    PersonsEdit(Session).dims[c.Item] = c.Size;  // as a file holds it
-    Session.RebuildCabinetModel();
+    if (c.Hold) {
+      c.Hold();
+      if (::testing::Test::HasFatalFailure()) return;
+    } else {
+      PersonsEdit(Session).dims[c.Item] = c.Size;  // as a file holds it
+      Session.RebuildCabinetModel();
+    }
     const TCabinetRecord before = Session.Cabinet();
     const std::size_t shown = Answers.Shown.size();
     Run(TInteriorCommand::AddDrawer);
