@@ -218,18 +218,19 @@ std::string Written(const TLengthWriter& lengthText, double inches) {
 // "at -2 1/2", "below 0" (less below zero than the unit's step), and for a
 // door's opening left under the least a door is made in, that least.
 std::string ComesOut(const TShortOpening& opening, const TLengthWriter& lengthText) {
-  const std::string size = Written(lengthText, opening.Size);
+  std::string size = Written(lengthText, opening.Size);
   const bool zeroShown = ShowsZero(size);
+  if (zeroShown) size = "0";  // "-0" and "0.00" alike
   if (opening.Least > 0 && opening.Size >= 0) {
     const std::string least = Written(lengthText, opening.Least);
     const std::string tail = ", the least opening a door is made in";
     // A hair above 0, or as near the least as the unit writes it: the
     // unit's text alone would say 0, or the least itself.
     if ((zeroShown && opening.Size > 0) || size == least) return "under " + least + tail;
-    return "at " + (zeroShown ? std::string("0") : size) + ", less than " + least + tail;
+    return "at " + size + ", less than " + least + tail;
   }
   if (zeroShown && !(opening.Size >= 0)) return "below 0";
-  return "at " + (zeroShown ? std::string("0") : size);
+  return "at " + size;
 }
 
 // Under the last drawer slot stands a rail, which banked drawers do without.

@@ -476,11 +476,11 @@ TEST(Fraction, ALengthPastTheLongestIsRefusedNamingTheLongestInTheUnitTyped) {
       // Too long for a double, and still a number: past the longest.
       {M, "1e400", -1, std::nullopt,
        "\"1e400\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
-      {D, " +2.5E+999 ", -1, std::nullopt,
-       "\"+2.5E+999\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
+      {D, "+2.5E999", -1, std::nullopt,
+       "\"+2.5E999\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
       {M, "-1e400", -1, std::nullopt, "\"-1e400\" is below 0, and a length is never negative. Nothing was changed."},
-      {D, "0.001e-400", -1, std::nullopt,
-       "\"0.001e-400\" is nearer 0 than any length the program takes. Nothing was changed."},
+      {D, ".001e-400", -1, std::nullopt,
+       "\".001e-400\" is nearer 0 than any length the program takes. Nothing was changed."},
       {M, "1e400x", -1, std::nullopt,
        "\"1e400x\" is not a number. Type the length as a number with \".\" as the decimal point, for example 305. "
        "Nothing was changed."},
