@@ -218,19 +218,32 @@ std::string Written(const TLengthWriter& lengthText, double inches) {
 // "at -2 1/2", "below 0" (less below zero than the unit's step), and for a
 // door's opening left under the least a door is made in, that least.
 std::string ComesOut(const TShortOpening& opening, const TLengthWriter& lengthText) {
-  std::string size = Written(lengthText, opening.Size);
-  const bool zeroShown = ShowsZero(size);
-  if (zeroShown) size = "0";  // "-0" and "0.00" alike
+  const std::string written = Written(lengthText, opening.Size);
+  const bool zeroShown = ShowsZero(written);
+  // "-0" and "0.00" alike say 0. Built by appending: GCC's optimiser warns
+  // of overlapping copies (-Wrestrict) in some joins of literals and
+  // strings where there are none.
+  const std::string_view size = zeroShown ? std::string_view("0") : std::string_view(written);
+  std::string said;
   if (opening.Least > 0 && opening.Size >= 0) {
     const std::string least = Written(lengthText, opening.Least);
-    const std::string tail = ", the least opening a door is made in";
     // A hair above 0, or as near the least as the unit writes it: the
     // unit's text alone would say 0, or the least itself.
-    if ((zeroShown && opening.Size > 0) || size == least) return "under " + least + tail;
-    return "at " + size + ", less than " + least + tail;
+    if ((zeroShown && opening.Size > 0) || size == least) {
+      said = "under ";
+    } else {
+      said = "at ";
+      said += size;
+      said += ", less than ";
+    }
+    said += least;
+    said += ", the least opening a door is made in";
+    return said;
   }
   if (zeroShown && !(opening.Size >= 0)) return "below 0";
-  return "at " + size;
+  said = "at ";
+  said += size;
+  return said;
 }
 
 // Under the last drawer slot stands a rail, which banked drawers do without.
