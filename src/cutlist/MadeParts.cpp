@@ -92,22 +92,25 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
   // The smallest part of each door area and drawer that is left out. The
   // blocks of sections the cabinet does not have hold no doors or drawers.
   auto note = [&](int door, int drawer, double size, const std::string& group, double least = 0) {
-    TShortOpening o;
-    if (door >= 0) {
-      const TDoorRow& row = kDoorRows[std::size_t(door)];
-      // How many doors the area holds: one more in an unmade area is one
-      // more that is not made.
-      o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), cabinet.Sections[row.Section][row.CountByte],
-           PartWord(group)};
-      o.Least = least;
-    } else {
+    const TDoorRow* row = door >= 0 ? &kDoorRows[std::size_t(door)] : nullptr;
+    const TDrawerPosition* at = nullptr;
+    if (!row)
       for (const TDrawerPosition& p : DrawerPositions())
-        if (p.Index == drawer) o = {TOpeningKind::DrawerPart, p.Section, size, drawer, p.N, PartWord(group)};
-    }
-    if (o.Section >= sections) return;
+        if (p.Index == drawer) at = &p;
+    const int section = row ? row->Section : at ? at->Section : 0;
+    if (section >= sections) return;
     if (door >= 0) unmade.Doors[std::size_t(door)] = true;
     if (drawer >= 0) unmade.Drawers[std::size_t(drawer)] = true;
+    // The words of what is not made are for the check that asks for them;
+    // a list only marks it.
     if (!found) return;
+    // How many doors the area holds: one more in an unmade area is one more
+    // that is not made.
+    TShortOpening o =
+        row ? TShortOpening{TOpeningKind::DoorPart, section, size, AreaIndex(*row),
+                            cabinet.Sections[section][row->CountByte], PartWord(group)}
+            : TShortOpening{TOpeningKind::DrawerPart, section, size, drawer, at ? at->N : 0, PartWord(group)};
+    o.Least = least;
     for (TShortOpening& was : *found)
       if (was.Kind == o.Kind && was.Section == o.Section && was.Index == o.Index) {
         if (!(was.Size <= o.Size)) {
