@@ -808,7 +808,7 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
       TInteriorCommand::PartitionUp,     TInteriorCommand::PartitionDown, TInteriorCommand::CenterPartition,
       TInteriorCommand::Undo,            TInteriorCommand::StartOver,     TInteriorCommand::ForceEmpty,
       TInteriorCommand::AddDrawer,       TInteriorCommand::AddDoor,       TInteriorCommand::Undo};
-  long taken = 0, refused = 0, half = 0, silent = 0;
+  long taken = 0, refused = 0, undoneShort = 0, half = 0, silent = 0;
   std::vector<std::string> faults;
   const auto started = std::chrono::steady_clock::now();
   while (taken < steps) {
@@ -861,6 +861,7 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
         told = told || said.rfind("Undo put back the interior of an earlier step.", 0) == 0;
       }
       refused += wasRefused;
+      undoneShort += told;
       const std::vector<std::string> halfListed = HalfListed();
       if (!halfListed.empty()) {
         ++half;
@@ -875,8 +876,9 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "walk: " << taken << " steps, " << refused << " refused, " << half << " half listed, " << silent
-            << " unmade without a word, " << seconds << " s\n";
+  std::cout << "walk: " << taken << " steps, " << refused << " refused, " << undoneShort
+            << " undone into no room and told, " << half << " half listed, " << silent << " unmade without a word, "
+            << seconds << " s\n";
   EXPECT_EQ(half, 0);
   EXPECT_EQ(silent, 0);
   for (std::size_t i = 0; i < faults.size() && i < 10; ++i) ADD_FAILURE() << faults[i];
