@@ -80,7 +80,8 @@ struct TShortOpening {
   int Section = 0;   // 0-2 for A-C
   double Size = 0;   // inches, below zero (zero or below for what holds a door or drawer)
   int Index = -1;    // which door area or drawer of the section (DoorPart, DrawerPart)
-  int Number = 0;    // the drawer's number in its area (DrawerPart), the doors of the area (DoorPart)
+  int Number = 0;    // the drawer's number in its area (DrawerPart), the doors of the area (DoorPart),
+                     // the drawers, doors and partition a closed face holds (CornerFace)
   std::string Part{};  // the part that comes out at Size ("side", "panel")
   // Under the last drawer slot of the lower area stands a rail, and banked
   // drawers have none: banked, the slots would fit (LowerArea).
@@ -92,8 +93,8 @@ struct TShortOpening {
 
 // The one check every change of the cabinet goes through: the opening that
 // `now` leaves below zero that was not short `before`, or that came out
-// shorter than it was, or a door area left unmade that holds more doors than
-// it did; none when the change fits. An opening that came short
+// shorter than it was, or a door area left unmade (a closed corner face)
+// that holds more doors (or drawers) than it did; none when the change fits. An opening that came short
 // from a file and stays as short does not count, so such a cabinet can still
 // be edited towards one that fits.
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,

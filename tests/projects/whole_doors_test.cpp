@@ -618,6 +618,14 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
          Session.RebuildCabinetModel();
          ASSERT_EQ(Model->Layout().FaceWidth - Session.Cabinet().dims[Dim::StileFaceLeftWidth] - 1.5, 0.0);
        }},
+      // Closed behind the corner, a drawer held there already: the one added
+      // beside it has no opening either.
+      {"a second drawer in a 45 corner face a file holds closed", -1, 0, noFace,
+       [&] {
+         Run(TInteriorCommand::AddDrawer);
+         corner45(24, 1.5);
+         ASSERT_EQ(Unmade(), std::vector<std::string>{"Drawer 1A"});
+       }},
       {"a 45 corner cabinet with no stiles exactly as wide as its face is deep", -1, 0, noFace,
        [&] {
          corner45(36, 0);
@@ -642,7 +650,8 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
     const std::size_t shown = Answers.Shown.size();
     Run(TInteriorCommand::AddDrawer);
     EXPECT_EQ(SaidSince(shown), c.Said ? std::vector<std::string>{c.Said} : std::vector<std::string>{});
-    EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], c.Said ? 0 : 1);
+    EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers],
+              before.Block(0)[SectionByte::LowerDrawers] + (c.Said ? 0 : 1));
     if (c.Said) {
       EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
     }
