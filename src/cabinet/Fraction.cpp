@@ -249,19 +249,19 @@ std::optional<double> OutOfRangeNumber(std::string_view text) {
   double value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc::result_out_of_range || end != text.data() + text.size()) return std::nullopt;
-  // The power of ten of the first digit that is not 0, then the exponent.
-  long long power = 0;
-  bool seenDigit = false, point = false;
+  // Where its first digit that is not 0 stands: n digits before the point
+  // make n, k zeros after the point make -k. Then the exponent.
+  long long magnitude = 0;
+  bool leading = true, afterPoint = false;
   std::size_t i = 0;
   for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
     if (text[i] == '.') {
-      point = true;
-    } else if (text[i] != '0' || seenDigit) {
-      if (!seenDigit && point) --power;  // the zeros after the point came first
-      seenDigit = true;
-      if (!point) ++power;
-    } else if (point) {
-      --power;
+      afterPoint = true;
+    } else if (leading && text[i] == '0') {
+      if (afterPoint) --magnitude;
+    } else {
+      leading = false;
+      if (!afterPoint) ++magnitude;
     }
   }
   long long exponent = 0;
@@ -271,8 +271,8 @@ std::optional<double> OutOfRangeNumber(std::string_view text) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
     for (; i < text.size(); ++i) exponent = std::min<long long>(exponent * 10 + (text[i] - '0'), 1LL << 40);
   }
-  const bool huge = power + (exponentNegative ? -exponent : exponent) > 0;
-  const double size = huge ? HUGE_VAL : std::numeric_limits<double>::denorm_min();
+  const bool huge = magnitude + (exponentNegative ? -exponent : exponent) > 0;
+  const double size = huge ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::denorm_min();
   return negative ? -size : size;
 }
 }  // namespace
