@@ -717,8 +717,8 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceWalksBackAndSays
 // A 45 corner cabinet whose face has no opening (the 24 x 24 in. template
 // turned into one) says so, as it did, and takes nothing into that face:
 // a drawer, a door or a partition is refused in words and nothing is listed
-// for it. Opened from a file that already holds drawers there, its heights
-// are still checked. A face that did open is not typed shut under its
+// for it. Opened from a file that already holds drawers there, it takes no
+// drawer more. A face that did open is not typed shut under its
 // drawers and doors, in inches or millimetres. Undo of the step that made
 // the corner cabinet gives the square cabinet back: its drawers, "Corner 45"
 // unticked and the view turned square again.
@@ -792,14 +792,12 @@ TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
   EXPECT_TRUE(ByMenu("DoorCutList"));
   EXPECT_EQ(Listed(Form->Wood1(), "Door Top Rail(s)", "A"), 0);
 
-  // A file whose closed face already holds three drawers: the fourth would
-  // leave the lower area 1 in. short.
+  // A file whose closed face already holds three drawers: the fourth has no
+  // opening there either, whatever the heights leave (here 1 in. short).
   TCabinetRecord crowded = Cab();
   crowded.Block(0)[SectionByte::LowerDrawers] = 3;
   OpenCabinetFile(crowded, "Crowded45.k3D");
-  refused([&] { byhand::Press(tool("AddDrawer")); },
-      "There is no room for this in section A: the opening left in its lower area "
-      "would come out at -1. Nothing was changed.");
+  refused([&] { byhand::Press(tool("AddDrawer")); }, kCornerFaceSaid);
   // Its cut list lists no part of the drawers that face has no opening for,
   // names them, and says why in words of the face, not of doors that do not
   // fit.
