@@ -950,7 +950,7 @@ bool TCabinetSession::RefusedForRoom(const std::vector<TShortOpening>& before, c
   Interior.UndoStore = undo;
   State().UndoButtonDown = state.UndoButtonDown;
   State().ClearCabinetDown = state.ClearCabinetDown;
-  XiDialog1_.ShowOkBox(NoRoomText(*o, SizeText(o->Size)));
+  XiDialog1_.ShowOkBox(NoRoomText(*o, [this](double v) { return SizeText(v); }));
   return true;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "cabinet/DesktopRecord.h"
@@ -129,13 +131,19 @@ std::string DecimalLengthText(double inches) {
 
 std::string MillimetreText(double inches) {
   if (!std::isfinite(inches)) return "0";
-  // The size as the files write it, then in millimetres: a 2.5 in. part is
-  // 63.5001 mm and shows 64, as its 2.5 in the cut list file says. A half
-  // millimetre typed (63.5 mm, stored as 2.499995 in.) comes back from the
-  // division a hair either side of the half, and an exact half stays down.
-  const double m = SnappedLength(std::fabs(inches)) / InchPerMillimetre;
+  const double size = std::fabs(inches);
+  // An exact half shows rounded down. A half typed (843.5 mm, 33.208595 in.)
+  // comes back from the division a hair either side of it, and worked out
+  // of the scene's floats a float step off: within the lengths' tolerance
+  // of a half millimetre, a length is that half.
+  const double half = std::floor(size / InchPerMillimetre) + 0.5;
+  if (std::fabs(size - half * InchPerMillimetre) <= LengthTolerance(size))
+    return WithSign(inches < 0, WholeText(half - 0.5));
+  // Any other size as the files write it, then in millimetres: a 2.5 in.
+  // part is 63.5001 mm and shows 64, as its 2.5 in the cut list file says.
+  const double m = SnappedLength(size) / InchPerMillimetre;
   double w = std::trunc(m);
-  if (m - w - 0.5 > 1e-9) w += 1;
+  if (m - w > 0.5) w += 1;
   return WithSign(inches < 0, WholeText(w));
 }
 
@@ -206,17 +214,66 @@ std::string NotANumberMessage(const std::string& text, TUnitMode mode) {
 // typed, or a saved cabinet could never be opened again. The bound is named
 // in the unit the person typed in.
 std::string NoLengthMessage(const std::string& text, double inches, TUnitMode mode) {
-  std::string why;
-  switch (LengthFault(inches)) {
-    case TLengthFault::None: return {};
-    case TLengthFault::NotANumber: why = "is not a number"; break;
-    case TLengthFault::Negative: why = "is below 0, and a length is never negative"; break;
-    case TLengthFault::TooShort: why = "is nearer 0 than any length the program takes"; break;
+  const TLengthFault fault = LengthFault(inches);
+  if (fault == TLengthFault::None) return {};
+  // Appended piece by piece: a chain of "+" on temporaries makes GCC's
+  // optimiser warn of overlapping copies (-Wrestrict) where there are none.
+  std::string message = "\"";
+  message += Trim(text);
+  message += "\" ";
+  switch (fault) {
+    case TLengthFault::None: break;
+    case TLengthFault::NotANumber: message += "is not a number"; break;
+    case TLengthFault::Negative: message += "is below 0, and a length is never negative"; break;
+    case TLengthFault::TooShort: message += "is nearer 0 than any length the program takes"; break;
     case TLengthFault::TooLong:
-      why = "is longer than " + LongestLengthText(mode) + ", the longest length the program takes";
+      message += "is longer than ";
+      message += LongestLengthText(mode);
+      message += ", the longest length the program takes";
       break;
   }
-  return "\"" + std::string(Trim(text)) + "\" " + why + ". Nothing was changed.";
+  message += ". Nothing was changed.";
+  return message;
+}
+
+// A number too large or too small for a double (1e400, 1e-400), as the
+// length rule judges it: an infinity, or the least double above 0, with its
+// sign. Nothing for any other text.
+std::optional<double> OutOfRangeNumber(std::string_view text) {
+  text = Trim(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc::result_out_of_range || end != text.data() + text.size()) return std::nullopt;
+  // Where its first digit that is not 0 stands: n digits before the point
+  // make n, k zeros after the point make -k. Then the exponent.
+  long long magnitude = 0;
+  bool leading = true, afterPoint = false;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+    } else if (leading && text[i] == '0') {
+      if (afterPoint) --magnitude;
+    } else {
+      leading = false;
+      if (!afterPoint) ++magnitude;
+    }
+  }
+  long long exponent = 0;
+  bool exponentNegative = false;
+  if (i < text.size()) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    for (; i < text.size(); ++i) exponent = std::min<long long>(exponent * 10 + (text[i] - '0'), 1LL << 40);
+  }
+  const bool huge = magnitude + (exponentNegative ? -exponent : exponent) > 0;
+  const double size = huge ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::denorm_min();
+  return negative ? -size : size;
 }
 }  // namespace
 
@@ -360,7 +417,12 @@ std::string TFractionInput::ReadFailure(CloseBy how) const {
       typed += (typed.empty() ? "" : " ") + Listing()[static_cast<std::size_t>(Selected_)];
     return NoLengthMessage(typed, Answered(how), Mode_);
   }
-  auto value = ParseNumber(EditText_);
+  const auto value = ParseNumber(EditText_);
+  if (!value) {
+    // Digits too many for a double are still a number, past the longest
+    // length (1e400) or nearer 0 than any (1e-400).
+    if (const auto outOfRange = OutOfRangeNumber(EditText_)) return NoLengthMessage(EditText_, *outOfRange, Mode_);
+  }
   if (!value || !std::isfinite(*value)) return NotANumberMessage(EditText_, Mode_);
   return NoLengthMessage(EditText_, Answered(how), Mode_);
 }

@@ -179,43 +179,115 @@ std::string IInteriorServices::SizeText(double inches) const {
   return LengthText(inches, TUnitMode::Fractions, false);
 }
 
-std::string NoRoomText(const TShortOpening& opening, std::string size) {
-  const char* what = "";
+namespace {
+
+// What `opening` is, as a refusal and Undo name it after its section: "the
+// opening left in its lower area", "the panel of each door in its lower area".
+std::string NamedOpening(const TShortOpening& opening) {
   switch (opening.Kind) {
-    case TOpeningKind::SectionWidth: what = "its width"; break;
-    case TOpeningKind::PartitionArea: what = "the height of its partition area"; break;
-    case TOpeningKind::LowerArea: what = "the opening left in its lower area"; break;
-    case TOpeningKind::BankedDrawers: what = "the height of each banked drawer"; break;
-    case TOpeningKind::CornerFace: what = "the face of this 45 corner cabinet"; break;
-    case TOpeningKind::FaceFrameMembers: what = "a rail or mullion of its face frame"; break;
-    case TOpeningKind::DoorPart:
-    case TOpeningKind::DrawerPart: break;
+    case TOpeningKind::SectionWidth: return "its width";
+    case TOpeningKind::PartitionArea: return "the height of its partition area";
+    case TOpeningKind::LowerArea: return "the opening left in its lower area";
+    case TOpeningKind::BankedDrawers: return "the height of each banked drawer";
+    case TOpeningKind::CornerFace: return "the face of this 45 corner cabinet";
+    case TOpeningKind::FaceFrameMembers: return "a rail or mullion of its face frame";
+    case TOpeningKind::DoorPart: {
+      static constexpr const char* kAreas[] = {"each door in its lower area", "each door over its pull outs",
+                                               "each door in its partition area"};
+      return "the " + opening.Part + " of " + kAreas[std::clamp(opening.Index, 0, 2)];
+    }
+    case TOpeningKind::DrawerPart:
+      // The drawer families hold the lower drawers first (12), then the partition drawers.
+      return "the " + opening.Part + " of drawer " + std::to_string(opening.Number) +
+             (opening.Index >= 12 ? " in its partition area" : " in its lower area");
   }
-  std::string named = what;
-  if (opening.Kind == TOpeningKind::DoorPart) {
-    static constexpr const char* kAreas[] = {"each door in its lower area", "each door over its pull outs",
-                                             "each door in its partition area"};
-    named = "the " + opening.Part + " of " + kAreas[std::clamp(opening.Index, 0, 2)];
-  } else if (opening.Kind == TOpeningKind::DrawerPart) {
-    // The drawer families hold the lower drawers first (12), then the partition drawers.
-    named = "the " + opening.Part + " of drawer " + std::to_string(opening.Number) +
-            (opening.Index >= 12 ? " in its partition area" : " in its lower area");
+  return {};
+}
+
+bool ShowsZero(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
+std::string Written(const TLengthWriter& lengthText, double inches) {
+  std::string text = lengthText(inches);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// How large the opening comes out, after "would come out" or "comes out":
+// "at -2 1/2", "below 0" (less below zero than the unit's step), and for a
+// door's opening left under the least a door is made in, that least.
+std::string ComesOut(const TShortOpening& opening, const TLengthWriter& lengthText) {
+  const std::string written = Written(lengthText, opening.Size);
+  const bool zeroShown = ShowsZero(written);
+  // "-0" and "0.00" alike say 0. Built by appending: GCC's optimiser warns
+  // of overlapping copies (-Wrestrict) in some joins of literals and
+  // strings where there are none.
+  const std::string_view size = zeroShown ? std::string_view("0") : std::string_view(written);
+  std::string said;
+  if (opening.Least > 0 && opening.Size >= 0) {
+    const std::string least = Written(lengthText, opening.Least);
+    // A hair above 0, or as near the least as the unit writes it: the
+    // unit's text alone would say 0, or the least itself.
+    if ((zeroShown && opening.Size > 0) || size == least) {
+      said = "under ";
+    } else {
+      said = "at ";
+      said += size;
+      said += ", less than ";
+    }
+    said += least;
+    said += ", the least opening a door is made in";
+    return said;
   }
-  while (!size.empty() && size.back() == ' ') size.pop_back();
-  // Less below zero than the unit's step: the text alone would read 0.
-  const bool zeroShown = std::none_of(size.begin(), size.end(), [](char c) { return c >= '1' && c <= '9'; });
-  const std::string head =
-      std::string("There is no room for this in section ") + char('A' + std::clamp(opening.Section, 0, 2)) + ": " + named;
+  if (zeroShown && !(opening.Size >= 0)) return "below 0";
+  said = "at ";
+  said += size;
+  return said;
+}
+
+// Under the last drawer slot stands a rail, which banked drawers do without.
+constexpr const char* kRailUnderLastDrawer = ", with a rail under its last drawer";
+
+}  // namespace
+
+std::string NoRoomText(const TShortOpening& opening, const TLengthWriter& lengthText) {
+  const std::string head = std::string("There is no room for this in section ") +
+                           char('A' + std::clamp(opening.Section, 0, 2)) + ": " + NamedOpening(opening);
   if (opening.Kind == TOpeningKind::CornerFace) return head + " has no opening. Nothing was changed.";
-  const bool below = zeroShown && !(opening.Size >= 0);
   // The rail under the last drawer is what banking leaves out: say so, and how.
   const std::string banked =
-      opening.FitsBanked ? ", with a rail under its last drawer. Banked drawers fill the lower area with no rail "
-                           "under the last: add the drawers that fit, press Bank once for each, then add "
-                           "the next drawer and bank it"
+      opening.FitsBanked ? std::string(kRailUnderLastDrawer) +
+                               ". Banked drawers fill the lower area with no rail under the last: add the drawers "
+                               "that fit, press Bank once for each, then add the next drawer and bank it"
                          : "";
-  return head + (below ? " would come out below 0" : " would come out at " + (zeroShown ? "0" : size)) + banked +
-         ". Nothing was changed.";
+  return head + " would come out " + ComesOut(opening, lengthText) + banked + ". Nothing was changed.";
+}
+
+std::string UndoneNoRoomText(const std::vector<TShortOpening>& openings, const TLengthWriter& lengthText) {
+  if (openings.empty()) return {};
+  std::string text =
+      "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:\r";
+  for (const TShortOpening& o : openings) {
+    text += std::string("\rSection ") + char('A' + std::clamp(o.Section, 0, 2)) + ": " + NamedOpening(o);
+    if (o.Kind == TOpeningKind::CornerFace)
+      text += " has no opening.";
+    else
+      text += " comes out " + ComesOut(o, lengthText) + (o.FitsBanked ? kRailUnderLastDrawer : "") + ".";
+  }
+  // What to change, for the first: what follows from it goes with it (a
+  // lower area short of room leaves its doors no opening).
+  const TShortOpening& first = openings.front();
+  text += "\r\r";
+  if (first.Kind == TOpeningKind::CornerFace)
+    return text + "Make the \"Cabinet Width\" larger or the \"Cabinet Depth\" smaller.";
+  if (first.Kind == TOpeningKind::LowerArea) {
+    text += std::string("Make the cabinet taller or the drawer openings of section ") +
+            char('A' + std::clamp(first.Section, 0, 2)) + " smaller";
+    if (first.FitsBanked) text += ", or bank its drawers: press Bank once for each";
+    return text + ".";
+  }
+  return text + "Make the cabinet or its openings larger, or give it fewer doors or drawers.";
 }
 
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
@@ -236,25 +308,10 @@ std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>&
 bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
   const std::optional<TShortOpening> worse = NewlyShortOpening(fit_->Short, services_.ShortOpenings(record_));
   if (!worse) return false;
-  const std::string text = NoRoomText(*worse, services_.SizeText(worse->Size));
-  const int shownDimension = State.DimensionItem;
+  // Said as the command ends, once everything is put back.
+  fit_->Said = NoRoomText(*worse, [this](double v) { return services_.SizeText(v); });
   fit_->Refused = true;
-  PutBackRefused();
   out.NoRoom = true;
-  // The dimension shown before the command is shown again. Showing one
-  // brings the dimension editor's rules into the record (a corner cabinet's
-  // partition openings, the drawer depth), which a refusal must not keep.
-  if (State.DimensionItem != shownDimension) {
-    services_.SelectDimension(State.DimensionItem);
-    PutBackRefused();
-  }
-  Inform(text, out);
-  // A part of the command that was already built (the lower-area run of a
-  // "No" answer) is built back.
-  if (out.Rebuilds > 0) {
-    ++out.Rebuilds;
-    services_.RebuildCabinetModel();
-  }
   return true;
 }
 
@@ -266,11 +323,29 @@ void TInteriorEditor::PutBackRefused() {
   lastMullionCount_ = fit_->LastMullionCount;
 }
 
-void TInteriorEditor::EndGuard() {
-  // Whatever ran after the refusal (a box, a rebuild, the rest of an outer
-  // run of a "No" answer) leaves nothing behind either: the command ends
-  // with the cabinet, the editor and the undo steps it found.
-  if (fit_ && fit_->Refused) PutBackRefused();
+void TInteriorEditor::EndGuard(TEditResult& out) {
+  if (fit_ && fit_->Refused) {
+    // Whatever the command did, up to its refusal and after it (the rest of
+    // an outer run of a "No" answer), goes: the command ends with the
+    // cabinet, the editor and the undo steps it found.
+    const int shownDimension = State.DimensionItem;
+    PutBackRefused();
+    // The dimension shown before the command is shown again. Showing one
+    // brings the dimension editor's rules into the record (a corner
+    // cabinet's partition openings, the drawer depth), which a refusal must
+    // not keep.
+    if (State.DimensionItem != shownDimension) {
+      services_.SelectDimension(State.DimensionItem);
+      PutBackRefused();
+    }
+    Inform(fit_->Said, out);
+    // A part of the command that was already built (the lower-area run of
+    // a "No" answer) is built back.
+    if (out.Rebuilds > 0) {
+      ++out.Rebuilds;
+      services_.RebuildCabinetModel();
+    }
+  }
   fit_.reset();
 }
 
@@ -300,6 +375,9 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
   const TCabinetRecord before = record_;
   TEditResult out;
   switch (command) {
+    // Undo is never refused: it walks back, and says what the layout it
+    // puts back has no room for.
+    case TInteriorCommand::Undo:
     case TInteriorCommand::StartOver:
     case TInteriorCommand::ForceEmpty: break;
     default:
@@ -324,7 +402,7 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
     case TInteriorCommand::StartOver: ResetLayout(true, true, out); break;
     case TInteriorCommand::ForceEmpty: ResetLayout(true, false, out); break;
   }
-  EndGuard();
+  EndGuard(out);
   out.RecordChanged = !SameCabinetValues(before, record_);
   out.ChecksChanged = std::memcmp(before.Parts, record_.Parts, kPartsCount) != 0;
   return out;
@@ -658,6 +736,7 @@ void TInteriorEditor::Undo(TEditResult& out) {
     State.UndoButtonDown = true;
     return;
   }
+  const std::vector<TShortOpening> shortBefore = services_.ShortOpenings(record_);
   SetLayoutBytes(record_, snap->Layout);
   std::memcpy(record_.Parts, snap->Parts.data(), kPartsItemCount);
   // The interior of a square cabinet goes back into a square cabinet. The
@@ -687,16 +766,17 @@ void TInteriorEditor::Undo(TEditResult& out) {
   if (toSquare) {
     State.LoadedCorner45 = 0;
     if (CarcassTextures) CarcassTextures();
+    out.View = kSquareView;
   }
-  // A step that would leave an opening below zero against the sizes typed
-  // since it was taken stays in the store, refused like any command.
   Rebuild(out);
-  if (!toSquare) return;
-  if (fit_ && fit_->Refused) {
-    if (CarcassTextures) CarcassTextures();  // the corner's own pictures again
-    return;
-  }
-  out.View = kSquareView;
+  // The step was taken before sizes typed since, which may leave its layout
+  // no room: the person is told what has none, and what to change, as the
+  // lists of a cabinet file holding such a layout name what they leave out.
+  std::vector<TShortOpening> newlyShort;
+  for (const TShortOpening& o : services_.ShortOpenings(record_))
+    if (NewlyShortOpening(shortBefore, {o})) newlyShort.push_back(o);
+  if (!newlyShort.empty())
+    Inform(UndoneNoRoomText(newlyShort, [this](double v) { return services_.SizeText(v); }), out);
 }
 
 void TInteriorEditor::ResetLayout(bool askFirst, bool startOver, TEditResult& out) {
@@ -726,7 +806,7 @@ TEditResult TInteriorEditor::NumberPanelsChange(int itemIndex) {
   record_.NumberPanels = index + 1;
   Rebuild(out);
   if (!out.NoRoom) out.StatusText = kPanelItems[index];
-  EndGuard();
+  EndGuard(out);
   out.RecordChanged = !SameCabinetValues(before, record_);
   return out;
 }

@@ -80,25 +80,36 @@ struct TShortOpening {
   int Section = 0;   // 0-2 for A-C
   double Size = 0;   // inches, below zero (zero or below for what holds a door or drawer)
   int Index = -1;    // which door area or drawer of the section (DoorPart, DrawerPart)
-  int Number = 0;    // the drawer's number in its area (DrawerPart), the doors of the area (DoorPart)
+  int Number = 0;    // the drawer's number in its area (DrawerPart), the doors of the area (DoorPart),
+                     // the drawers, doors and partition a closed face holds (CornerFace)
   std::string Part{};  // the part that comes out at Size ("side", "panel")
   // Under the last drawer slot of the lower area stands a rail, and banked
   // drawers have none: banked, the slots would fit (LowerArea).
   bool FitsBanked = false;
+  // The least size the door or drawer is made at, where that is more than
+  // 0 (a door's opening under the drawer slots); 0: any size above 0.
+  double Least = 0;
 };
 
 // The one check every change of the cabinet goes through: the opening that
 // `now` leaves below zero that was not short `before`, or that came out
-// shorter than it was, or a door area left unmade that holds more doors than
-// it did; none when the change fits. An opening that came short
+// shorter than it was, or a door area left unmade (a closed corner face)
+// that holds more doors (or drawers) than it did; none when the change fits. An opening that came short
 // from a file and stays as short does not count, so such a cabinet can still
 // be edited towards one that fits.
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
                                                const std::vector<TShortOpening>& now);
-// What a refusal for `opening` says, its size as `sizeText` (the unit mode's
-// length text): "There is no room for this in section B: ... Nothing was
-// changed." A size the unit writes as 0 comes out "below 0".
-std::string NoRoomText(const TShortOpening& opening, std::string sizeText);
+// A length as the unit mode in force writes it.
+using TLengthWriter = std::function<std::string(double inches)>;
+// What a refusal for `opening` says, its sizes written by `lengthText`:
+// "There is no room for this in section B: ... Nothing was changed." A size
+// below 0 that the unit writes as 0 comes out "below 0"; one under the
+// least a door is made at names that least.
+std::string NoRoomText(const TShortOpening& opening, const TLengthWriter& lengthText);
+// What Undo says when the layout it put back has no room with the sizes
+// typed since it was taken: each opening that has none and how short it
+// comes out, and what to change.
+std::string UndoneNoRoomText(const std::vector<TShortOpening>& openings, const TLengthWriter& lengthText);
 
 // What the editor needs of other parts of the program. Every member has a
 // do-nothing default so a caller overrides only what it provides.
@@ -219,8 +230,8 @@ class TInteriorEditor {
   int SectionIndex() const;
 
   // A command's result that leaves an opening below zero is refused: the
-  // command is put back whole (record, editor state, undo store) and says
-  // which opening has no room. Only openings that were not short before the
+  // command is put back whole (record, editor state, undo store) as it ends,
+  // and says which opening has no room. Only openings that were not short before the
   // command, or that it made shorter, count: a cabinet that came short from
   // a file can still be edited towards one that fits.
   struct TFitGuard {
@@ -230,13 +241,15 @@ class TInteriorEditor {
     int LastMullionCount = 0;
     std::vector<TShortOpening> Short;
     bool Refused = false;
+    std::string Said{};  // the refusal's words
   };
   bool RefusedForRoom(TEditResult& out);
   // The record, the editor state and the undo steps as the command found
   // them (the refusal's error flag kept).
   void PutBackRefused();
-  // The one exit of every guarded command.
-  void EndGuard();
+  // The one exit of every guarded command: a refused one is put back there,
+  // then says why.
+  void EndGuard(TEditResult& out);
 
   TCabinetRecord& record_;
   IMessageBoxes& boxes_;

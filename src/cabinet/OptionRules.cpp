@@ -512,18 +512,24 @@ TEditResult TInteriorEditor::OptionClick(bool partsList, int item, bool checked)
     std::memcpy(chosen.Milling, run.M.data(), kMillingItemCount);
     if (const std::optional<TShortOpening> o =
             NewlyShortOpening(services_.ShortOpenings(before), services_.ShortOpenings(chosen)))
-      run.Refuse(NoRoomText(*o, services_.SizeText(o->Size)));
+      run.Refuse(NoRoomText(*o, [this](double v) { return services_.SizeText(v); }));
   }
 
   if (run.Refused) {
-    // Everything goes back but the messages and the dimension shown; the
-    // clicked item gets its check mark from before the click.
-    const int currentDimension = State.CurrentDimension;
-    const int dimensionItem = State.DimensionItem;
+    // Everything goes back but the messages; the clicked item gets its
+    // check mark from before the click. A dimension the rules chose on the
+    // way ("Blind Corner Depth") gives way to the one chosen before, shown
+    // again as the interior commands show it after a refusal; showing it
+    // brings the dimension editor's rules into the record, which goes back
+    // once more.
+    const bool chosenMoved = State.DimensionItem != stateBefore.DimensionItem;
     record_ = before;
     State = stateBefore;
-    State.CurrentDimension = currentDimension;
-    State.DimensionItem = dimensionItem;
+    if (chosenMoved) {
+      services_.SelectDimension(State.DimensionItem);
+      record_ = before;
+      State = stateBefore;
+    }
     std::memcpy(run.P.data(), record_.Parts, kPartsItemCount);
     std::memcpy(run.M.data(), record_.Milling, kMillingItemCount);
     out.View.reset();

@@ -282,7 +282,7 @@ bool TPresetBuilder::PutBackForRoom(int refusalsBefore) {
   // it leaves is.
   const std::vector<TShortOpening> now = Session_.ShortOpenings(Session_.Cabinet());
   if (!refused && now.empty()) return false;
-  if (!refused) Dialog_.ShowOkBox(NoRoomText(now.front(), Session_.SizeText(now.front().Size)));
+  if (!refused) Dialog_.ShowOkBox(NoRoomText(now.front(), [this](double v) { return Session_.SizeText(v); }));
   SetEnabled(false);
   Finished = false;
   PendingChecks_.clear();

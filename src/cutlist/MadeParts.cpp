@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -90,27 +91,32 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
   const int sections = std::clamp<int>(cabinet.SectionCount, 1, kSections);
   // The smallest part of each door area and drawer that is left out. The
   // blocks of sections the cabinet does not have hold no doors or drawers.
-  auto note = [&](int door, int drawer, double size, const std::string& group) {
-    TShortOpening o;
-    if (door >= 0) {
-      const TDoorRow& row = kDoorRows[std::size_t(door)];
-      // How many doors the area holds: one more in an unmade area is one
-      // more that is not made.
-      o = {TOpeningKind::DoorPart, row.Section, size, AreaIndex(row), cabinet.Sections[row.Section][row.CountByte],
-           PartWord(group)};
-    } else {
+  auto note = [&](int door, int drawer, double size, const std::string& group, double least = 0) {
+    const TDoorRow* row = door >= 0 ? &kDoorRows[std::size_t(door)] : nullptr;
+    const TDrawerPosition* at = nullptr;
+    if (!row)
       for (const TDrawerPosition& p : DrawerPositions())
-        if (p.Index == drawer) o = {TOpeningKind::DrawerPart, p.Section, size, drawer, p.N, PartWord(group)};
-    }
-    if (o.Section >= sections) return;
+        if (p.Index == drawer) at = &p;
+    const int section = row ? row->Section : at ? at->Section : 0;
+    if (section >= sections) return;
     if (door >= 0) unmade.Doors[std::size_t(door)] = true;
     if (drawer >= 0) unmade.Drawers[std::size_t(drawer)] = true;
+    // The words of what is not made are for the check that asks for them;
+    // a list only marks it.
     if (!found) return;
+    // How many doors the area holds: one more in an unmade area is one more
+    // that is not made.
+    TShortOpening o =
+        row ? TShortOpening{TOpeningKind::DoorPart, section, size, AreaIndex(*row),
+                            cabinet.Sections[section][row->CountByte], PartWord(group)}
+            : TShortOpening{TOpeningKind::DrawerPart, section, size, drawer, at ? at->N : 0, PartWord(group)};
+    o.Least = least;
     for (TShortOpening& was : *found)
       if (was.Kind == o.Kind && was.Section == o.Section && was.Index == o.Index) {
         if (!(was.Size <= o.Size)) {
           was.Size = o.Size;
           was.Part = o.Part;
+          was.Least = o.Least;
         }
         return;
       }
@@ -145,12 +151,13 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
   // A lower door hangs in the opening its drawer slots leave under them.
   // Slots that fill the area, or leave less than the least opening, leave
   // none: no door is built there, and one the record holds is never cut.
-  // What is left under the least opening, or within the lengths' tolerance
-  // under 0, is no opening: it reads 0.
+  // What is left within the lengths' tolerance of 0 is 0; a door's
+  // opening under the least is said with that least.
   for (int s = 0; s < sections; ++s)
     if (cabinet.Sections[s][SectionByte::LowerDoors] > 0 && !LowerOpeningThere(layout, s)) {
       const double left = layout.LowerOpeningHeight[s];
-      note(FirstDoorOf(TDoorArea::Lower, s), -1, left < -kLengthTolerance ? left : 0.0, "Door Opening");
+      note(FirstDoorOf(TDoorArea::Lower, s), -1, std::fabs(left) <= kLengthTolerance ? 0.0 : left, "Door Opening",
+           kLeastOpening);
     }
 
   // The doors there are: a made one has a row of its own or of its area.

@@ -213,6 +213,11 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
           std::min({L.SectionWidth[s], r.dims[Dim::CabinetWidth] - L.FaceDepth,
                     L.FaceWidth - r.dims[Dim::StileFaceLeftWidth] - r.dims[Dim::StileFaceRightWidth]}),
           true);
+      // One more drawer or door in a face a file holds closed is one more
+      // that is not made, however closed the face was.
+      for (TShortOpening& o : shortOnes)
+        if (o.Kind == TOpeningKind::CornerFace && o.Section == s)
+          o.Number = b[LowerDrawers] + b[LowerDoors] + b[PullOutDoors] + b[Partition] + b[UpperDrawers] + b[UpperDoors];
     }
     if (L.HasPartition[s]) add(TOpeningKind::PartitionArea, s, L.UpperOpeningHeight[s]);
     // Banked drawers share what the slots above them leave; without them the

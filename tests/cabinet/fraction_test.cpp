@@ -143,7 +143,10 @@ TEST(Fraction, EveryUnitShowsTheSizeTheFilesWrite) {
       {2.5, M, false, "64"},
       {static_cast<double>(2.5f), M, false, "64"},
       {static_cast<double>(41.87f), M, false, "1064"},
-      {static_cast<double>(81.24f), M, false, "2064"},
+      // 81.24 in. is 2063.50013 mm, and its float is also the float of
+      // 2063.5 mm typed: within a float step of the half, it is the half.
+      {81.24, M, false, "2063"},
+      {static_cast<double>(81.24f), M, false, "2063"},
       {63.5 * 0.03937, M, false, "63"},  // 63.5 mm typed: an exact half stays down
       {static_cast<double>(static_cast<float>(63.5 * 0.03937)), M, false, "63"},
       {701 * 0.03937, M, false, "701"},
@@ -167,6 +170,45 @@ TEST(Fraction, EveryUnitShowsTheSizeTheFilesWrite) {
       EXPECT_EQ(LengthText(size, mode, high), LengthText(*read, mode, high))
           << std::setprecision(17) << size << " written " << written << " mode " << static_cast<int>(mode);
     }
+}
+
+// Every half millimetre from 0.5 to 2499.5, typed in the input window,
+// shows rounded down, as an exact half does: as the window answers it, as
+// the cabinet keeps it (a double of 0.03937 in. to the millimetre, a hair
+// either side of the half) and as the model keeps it (its float, up to half
+// a float step off). Opened again, the window offers the same whole number
+// and, closed unchanged, gives the length back as it was.
+TEST(Fraction, EveryHalfMillimetreTypedShowsRoundedDown) {
+  int roundedUp = 0;
+  for (int whole = 0; whole < 2500; ++whole) {
+    const std::string typed = std::to_string(whole) + ".5", shown = std::to_string(whole);
+    SCOPED_TRACE(typed);
+    TFractionInput input;
+    TFractionRequest request;
+    request.Title = "Cabinet Width";
+    request.Mode = M;
+    request.DataWhole = 30;
+    input.Begin(request);
+    input.EditChanged(typed);
+    ASSERT_EQ(input.PressEnter(), "");
+    const TFractionAnswer answer = input.Finish();
+    ASSERT_TRUE(answer.Stored);
+    EXPECT_EQ(answer.Text, shown);
+    EXPECT_EQ(LengthText(answer.Value, M, false), shown);
+    EXPECT_EQ(LengthText(static_cast<double>(static_cast<float>(answer.Value)), M, false), shown);
+    roundedUp += answer.Text != shown;
+
+    request.DataWhole = std::trunc(answer.Value);
+    request.DataFraction = answer.Value - request.DataWhole;
+    input.Begin(request);
+    EXPECT_EQ(input.EditText(), shown);
+    input.PressEnter();
+    EXPECT_EQ(input.Finish().Value, answer.Value);
+  }
+  EXPECT_EQ(roundedUp, 0);
+  // A hair more than the lengths' tolerance over the half is over it.
+  EXPECT_EQ(LengthText(843.5 * InchPerMillimetre + 2 * kLengthTolerance, M, false), "844");
+  EXPECT_EQ(LengthText(843.5 * InchPerMillimetre + kLengthTolerance / 2, M, false), "843");
 }
 
 TEST(Fraction, ComponentFormatsInItsUnitModeAndKeepsTheTable) {
@@ -431,6 +473,17 @@ TEST(Fraction, ALengthPastTheLongestIsRefusedNamingTheLongestInTheUnitTyped) {
        "\"100001\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
       {M, "1e9", -1, std::nullopt,
        "\"1e9\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+      // Too long for a double, and still a number: past the longest.
+      {M, "1e400", -1, std::nullopt,
+       "\"1e400\" is longer than 100000 mm, the longest length the program takes. Nothing was changed."},
+      {D, "+2.5E999", -1, std::nullopt,
+       "\"+2.5E999\" is longer than 3937.00 inch, the longest length the program takes. Nothing was changed."},
+      {M, "-1e400", -1, std::nullopt, "\"-1e400\" is below 0, and a length is never negative. Nothing was changed."},
+      {D, ".001e-400", -1, std::nullopt,
+       "\".001e-400\" is nearer 0 than any length the program takes. Nothing was changed."},
+      {M, "1e400x", -1, std::nullopt,
+       "\"1e400x\" is not a number. Type the length as a number with \".\" as the decimal point, for example 305. "
+       "Nothing was changed."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(UnitWord(c.Mode)) + " \"" + c.Typed + "\"");

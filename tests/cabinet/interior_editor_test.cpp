@@ -470,12 +470,16 @@ TEST(UndoStore, DroppingAPushIntoAFullStoreGivesTheOldestBack) {
 // each drawer slot 7.75 with its rail.
 class RoomServices : public RecordingServices {
  public:
+  // Set: the face is this wide, and each section needs 10 of it.
+  double FaceWidth = 0;
   std::vector<TShortOpening> ShortOpenings(const TCabinetRecord& r) override {
     std::vector<TShortOpening> found;
     for (int s = 0; s < r.SectionCount; ++s) {
       const std::uint8_t* b = r.Sections[s];
       const double left = (b[SectionByte::Partition] ? 10.0 : 20.0) - 7.75 * b[SectionByte::LowerDrawers];
       if (left < 0) found.push_back({TOpeningKind::LowerArea, s, left});
+      const double width = FaceWidth / r.SectionCount - 10;
+      if (FaceWidth > 0 && width < 0) found.push_back({TOpeningKind::SectionWidth, s, width});
     }
     return found;
   }
@@ -561,6 +565,25 @@ TEST(InteriorEditor, ACommandThatLeavesNoRoomIsRefusedAndTakenBack) {
   ASSERT_EQ(boxes.Shown.size(), 1u);
   EXPECT_EQ(boxes.Shown[0].rfind("There is no room for this in section B: ", 0), 0u) << boxes.Shown[0];
   EXPECT_EQ(record.Block(1)[SectionByte::LowerDrawers], 3);
+
+  // A mullion refused leaves no count of sections behind: the next mullion
+  // taken makes a section count other than the last one taken, and frees
+  // the widths a file held, as such a mullion does.
+  TCabinetRecord held = EmptyCabinet();
+  held.Block(0)[SectionByte::WidthFixed] = 1;
+  ScriptedBoxes heldBoxes;
+  RoomServices narrow;
+  narrow.FaceWidth = 15;
+  TInteriorEditor heldEd{held, heldBoxes, narrow};
+  heldEd.Run(Cmd::AddMullion);
+  ASSERT_EQ(heldBoxes.Shown,
+            std::vector<std::string>{"There is no room for this in section A: its width would come out at -2 1/2. "
+                                     "Nothing was changed."});
+  ASSERT_EQ(held.SectionCount, 1);
+  narrow.FaceWidth = 30;
+  heldEd.Run(Cmd::AddMullion);
+  ASSERT_EQ(held.SectionCount, 2);
+  EXPECT_EQ(held.Block(0)[SectionByte::WidthFixed], 0);
 }
 
 // What a refusal for want of room says: the size in the unit's words, a
@@ -584,7 +607,7 @@ TEST(InteriorEditor, ARefusalForRoomSaysHowShortInTheUnitsWords) {
       {{TOpeningKind::CornerFace, 0, -0.2}, TUnitMode::Fractions, "the face of this 45 corner cabinet has no opening"},
   };
   for (const TCase& c : cases) {
-    const std::string said = NoRoomText(c.Opening, LengthText(c.Opening.Size, c.Mode, false));
+    const std::string said = NoRoomText(c.Opening, [&](double v) { return LengthText(v, c.Mode, false); });
     const std::string section(1, char('A' + c.Opening.Section));
     EXPECT_EQ(said, "There is no room for this in section " + section + ": " + c.Said + ". Nothing was changed.");
   }

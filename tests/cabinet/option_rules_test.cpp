@@ -29,6 +29,10 @@ struct RealValue {
 
 enum class View { None, Corner45, Square };
 
+// The dimension chosen in the list before each click ("Cabinet Depth"): a
+// click refused, or declined, leaves it chosen.
+constexpr int kChosenBefore = Dim::CabinetDepth;
+
 struct OptionCase {
   const char* Name;
   std::vector<ItemValue> Start = {};
@@ -129,7 +133,7 @@ const OptionCase kOptionCases[] = {
      .Checked = false,
      .Message = "Cannot uncheck \"Mullion Door\" There is more than 2 doors in a section somewhere and hinge "
                 "support becomes an issue.",
-     .Dimension = 31},
+     .Dimension = kChosenBefore},
     {.Name = "mullion door off", .Start = {{'P', 55, 1}}, .StartBlockA = {{9, 2}}, .Item = 55, .Checked = false,
      .Changed = {{'P', 55, 0}}, .Dimension = 31},
 
@@ -175,7 +179,7 @@ const OptionCase kOptionCases[] = {
      .Item = 40, .Answers = {false},
      .Message = "The selection \"Toekick Island\" cannot be used with a 45 angle corner cabinet. Would you like me "
                 "to select toekick island for you anyway?",
-     .Dimension = 3},
+     .Dimension = kChosenBefore},
     {.Name = "sleeper left refused by raised right side keeps the inset", .Start = {{'P', 66, 1}, {'M', 39, 1}},
      .List = 'M', .Item = 41,
      .Message = "The selection \"Toekick Sleeper Left\" cannot be used with \"Raised Cabinet Right Side\" checked "
@@ -234,6 +238,7 @@ TEST_P(OptionTable, ClickGivesItemsThicknessesMessageAndView) {
   editor.State.SectionFlags = c.Flags;
   editor.State.LoadedCorner45 = c.LoadedCorner45;
   editor.State.SectionCount = c.StartSections;
+  editor.State.CurrentDimension = editor.State.DimensionItem = kChosenBefore;
   for (int i = 0; i < c.Snapshots; ++i) editor.UndoStore.Push(TUndoSnapshot{LayoutBytes(record)});
 
   // A Milling click dresses the carcass before its rebuild.
@@ -267,6 +272,7 @@ TEST_P(OptionTable, ClickGivesItemsThicknessesMessageAndView) {
   EXPECT_EQ(dressedAfterRebuilds, c.List == 'M' ? std::vector<int>{0} : std::vector<int>{});
   if (c.Dimension >= 0) {
     EXPECT_EQ(editor.State.CurrentDimension, c.Dimension);
+    EXPECT_EQ(editor.State.DimensionItem, c.Dimension);
   }
   switch (c.ViewAfter) {
     case View::None: EXPECT_FALSE(result.View.has_value()); break;

@@ -564,27 +564,47 @@ TEST_F(WoodFormTest, AFailedPriceWriteKeepsTheOldPrice) {
   EXPECT_EQ(form.Controls.PriceType, "4.25");
 }
 
-// A sheet size is refused with what is wrong with it; the sheet keeps its size.
+// A sheet size is refused with what is wrong with it, the longest named in
+// the unit the person types in (as the window names it); the sheet keeps
+// its size. The default sheet and a sheet of the selected list alike.
 TEST_F(WoodFormTest, ASheetSizeThatIsNoLengthIsRefusedInWords) {
   Load();
   const struct {
     double Typed;
     const char* Says;
+    TUnitMode Unit = TUnitMode::Fractions;
+    bool Listed = false;  // the selected list's sheet, not the default one
   } cases[] = {
       {0, "A sheet size must be greater than 0."},
       {-48, "A sheet size must be greater than 0."},
       {5e-324, "A sheet size must be greater than 0."},
       {1e9, "A sheet size must be no longer than 3937 inch, the longest length the program takes."},
       {3937.5, "A sheet size must be no longer than 3937 inch, the longest length the program takes."},
+      {3937.5, "A sheet size must be no longer than 3937.00 inch, the longest length the program takes.",
+       TUnitMode::Decimals},
+      {1e9 * InchPerMillimetre, "A sheet size must be no longer than 100000 mm, the longest length the program takes.",
+       TUnitMode::Millimetres},
+      {100001 * InchPerMillimetre,
+       "A sheet size must be no longer than 100000 mm, the longest length the program takes.", TUnitMode::Millimetres,
+       true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.Typed);
+    SCOPED_TRACE(testing::Message() << c.Typed << " in " << UnitWord(c.Unit) << (c.Listed ? ", listed" : ""));
+    form.Services.FormatLength = [&c](double inches) { return LengthText(inches, c.Unit, false); };
+    form.Services.LongestLength = [&c] { return LongestLengthText(c.Unit); };
     messages.clear();
     answers = {c.Typed};
-    form.WidthPanelClick();
+    if (c.Listed) {
+      form.Controls.SelectedSortIndex = 0;
+      form.SelectedSortClick();
+      form.SelectedLengthClick();
+    } else {
+      form.WidthPanelClick();
+    }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], c.Says);
     EXPECT_EQ(form.DefaultSheetWidth, 48.0);
+    EXPECT_EQ(Read("Length.inf"), std::vector<std::string>{"96"});
   }
 }
 

@@ -248,6 +248,7 @@ TEST_F(WholeDoors, AStepThatLeavesADoorNoOpeningUnderTheDrawersIsRefused) {
     int Section;
     std::function<void()> Before, Step;
     const char* Said;
+    TUnitMode Unit = TUnitMode::Fractions;  // the unit the sizes are typed in
   };
   const TCase cases[] = {
       {1,
@@ -256,28 +257,74 @@ TEST_F(WholeDoors, AStepThatLeavesADoorNoOpeningUnderTheDrawersIsRefused) {
          SetDimension("Opening/Drawer A1", 25.5);
        },
        [&] { Run(TInteriorCommand::AddDoor); },
-       "There is no room for this in section A: the opening of each door in its lower area would come out at 0. "
-       "Nothing was changed."},
+       "There is no room for this in section A: the opening of each door in its lower area would come out at 0, "
+       "less than 1/16, the least opening a door is made in. Nothing was changed."},
       {2,
        [&] {
          Run(TInteriorCommand::AddDoor);
          Run(TInteriorCommand::AddDrawer);
        },
        [&] { SetDimension("Opening/Drawer B1", 25.5); },
-       "There is no room for this in section B: the opening of each door in its lower area would come out at 0. "
-       "Nothing was changed."},
+       "There is no room for this in section B: the opening of each door in its lower area would come out at 0, "
+       "less than 1/16, the least opening a door is made in. Nothing was changed."},
       {3,
        [&] {
          SetDimension("Opening/Drawer C1", 25.5);
          Run(TInteriorCommand::AddDoor);
        },
        [&] { Run(TInteriorCommand::AddDrawer); },
-       "There is no room for this in section C: the opening of each door in its lower area would come out at 0. "
-       "Nothing was changed."},
+       "There is no room for this in section C: the opening of each door in its lower area would come out at 0, "
+       "less than 1/16, the least opening a door is made in. Nothing was changed."},
+      // A slot that leaves the door a hair: 0.03 in., 1/32 in., 1.5 mm.
+      {1,
+       [&] {
+         Run(TInteriorCommand::AddDoor);
+         Run(TInteriorCommand::AddDrawer);
+       },
+       [&] { Type("Opening/Drawer A1", "25.47"); },
+       "There is no room for this in section A: the opening of each door in its lower area would come out at 0.03, "
+       "less than 0.06, the least opening a door is made in. Nothing was changed.",
+       TUnitMode::Decimals},
+      {2,
+       [&] {
+         Run(TInteriorCommand::AddDoor);
+         Run(TInteriorCommand::AddDrawer);
+       },
+       [&] { Type("Opening/Drawer B1", "25.44"); },
+       "There is no room for this in section B: the opening of each door in its lower area would come out under "
+       "0.06, the least opening a door is made in. Nothing was changed.",
+       TUnitMode::Decimals},
+      {3,
+       [&] {
+         Run(TInteriorCommand::AddDoor);
+         Run(TInteriorCommand::AddDrawer);
+       },
+       [&] {  // 25 15/32, clicked in the list of thirty-seconds
+         Input.Steps.push_back([](TFractionInput& in) {
+           in.EditChanged("25");
+           if (!in.StyleListDown()) in.StyleListClick();
+           in.ClickItem(14);
+         });
+         Session.Controls.DimsSortText = "Opening/Drawer C1";
+         Session.DimsSortChange();
+       },
+       "There is no room for this in section C: the opening of each door in its lower area would come out under "
+       "1/16, the least opening a door is made in. Nothing was changed."},
+      {2,
+       [&] {
+         Run(TInteriorCommand::AddDoor);
+         Run(TInteriorCommand::AddDrawer);
+       },
+       [&] { Type("Opening/Drawer B1", "646.2"); },  // 1.5 mm less than the 647.7 that fills it
+       "There is no room for this in section B: the opening of each door in its lower area would come out under "
+       "2, the least opening a door is made in. Nothing was changed.",
+       TUnitMode::Millimetres},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Section);
+    SCOPED_TRACE(testing::Message() << c.Section << ", " << LengthText(1, c.Unit, false));
     Session.MarkSaved();  // the test keeps none of its cabinets
+    Fraction1.FractionOn = c.Unit == TUnitMode::Fractions;
+    Fraction1.DecimalOn = c.Unit == TUnitMode::Decimals;
     Session.LoadTemplateExecute(false);
     Run(TInteriorCommand::ForceEmpty);
     Run(TInteriorCommand::AddMullion);
@@ -298,6 +345,8 @@ TEST_F(WholeDoors, AStepThatLeavesADoorNoOpeningUnderTheDrawersIsRefused) {
     EXPECT_EQ(Unmade(), std::vector<std::string>{});
     EXPECT_EQ(HalfListed(), std::vector<std::string>{});
   }
+  Fraction1.FractionOn = true;
+  Fraction1.DecimalOn = false;
 }
 
 // Held so in a file (the slot fills the area, or leaves it a hair under the
@@ -337,8 +386,10 @@ TEST_F(WholeDoors, ADoorWithNoOpeningUnderItsDrawersIsNamedUnmade) {
     const std::size_t before = Answers.Shown.size();
     Run(TInteriorCommand::AddDoor);
     EXPECT_EQ(SaidSince(before),
-              std::vector<std::string>{"There is no room for this in section A: the opening of each door in its lower "
-                                       "area would come out at 0. Nothing was changed."});
+              std::vector<std::string>{std::string("There is no room for this in section A: the opening of each door "
+                                                   "in its lower area would come out ") +
+                                       (left == 0 ? "at 0, less than 1/16" : "under 1/16") +
+                                       ", the least opening a door is made in. Nothing was changed."});
     EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDoors], 1);
     EXPECT_EQ(Session.Interior.UndoStore.Count(), undoSteps);
   }
@@ -401,6 +452,56 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
   EXPECT_EQ(Model->Layout().EqualOpeningHeight[0], 5.625);  // (27 - 3 x 1 1/2) / 4
   EXPECT_EQ(Unmade(), std::vector<std::string>{});
   EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+}
+
+// Undo walks back every step, whatever was typed since. In decimals, on the
+// face-frame template's 27 in. opening: the first slot typed 5.5, three
+// drawers, banked three times, then the first slot typed 12.6, which banked
+// drawers leave room for. Undone to three drawers unbanked, they and their
+// rails take 1.10 more than the opening: the step is taken back all the
+// same, and a box says what has no room and what to change. Each Undo puts
+// back the layout of its step; the steps count down and Undo stays to be
+// pressed until none is left.
+TEST_F(WholeDoors, UndoWalksBackEveryStepAndSaysWhatTheLayoutItPutsBackHasNoRoomFor) {
+  Session.LoadTemplateExecute(false);
+  Fraction1.FractionOn = false;
+  Fraction1.DecimalOn = true;
+  Run(TInteriorCommand::ForceEmpty);
+  Type("Opening/Drawer A1", "5.5");
+  std::vector<TLayoutBytes> layouts;  // before each step, the layout its Undo puts back
+  for (int i = 0; i < 3; ++i) {
+    layouts.push_back(LayoutBytes(Session.Cabinet()));
+    Run(TInteriorCommand::AddDrawer);
+  }
+  for (int i = 0; i < 3; ++i) {
+    layouts.push_back(LayoutBytes(Session.Cabinet()));
+    Run(TInteriorCommand::BankDrawers);
+  }
+  std::size_t shown = Answers.Shown.size();
+  Type("Opening/Drawer A1", "12.6");
+  ASSERT_EQ(SaidSince(shown), std::vector<std::string>{});
+  ASSERT_EQ(Session.Cabinet().dims[Dim::OpeningDrawerA1], 12.6);
+  ASSERT_EQ(Session.Interior.UndoStore.Count(), 6);
+
+  const std::string undone =
+      "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:\r\r"
+      "Section A: the opening left in its lower area comes out at -1.10, with a rail under its last drawer.\r\r"
+      "Make the cabinet taller or the drawer openings of section A smaller, or bank its drawers: press Bank once "
+      "for each.";
+  for (int step = 6; step >= 1; --step) {
+    SCOPED_TRACE(step);
+    shown = Answers.Shown.size();
+    Run(TInteriorCommand::Undo);
+    EXPECT_EQ(SaidSince(shown), step == 4 ? std::vector<std::string>{undone} : std::vector<std::string>{});
+    EXPECT_TRUE(LayoutBytes(Session.Cabinet()) == layouts[std::size_t(step - 1)]);
+    EXPECT_EQ(Session.Interior.UndoStore.Count(), step - 1);
+    EXPECT_EQ(Session.State().UndoButtonDown, step == 1);
+    EXPECT_EQ(Session.Cabinet().dims[Dim::OpeningDrawerA1], 12.6);
+    EXPECT_EQ(HalfListed(), std::vector<std::string>{});
+  }
+  EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], 0);
+  Fraction1.FractionOn = true;
+  Fraction1.DecimalOn = false;
 }
 
 // The corner-45 base at a width typed between two of its ticks (30 in.)
@@ -485,6 +586,18 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
     int Item;
     double Size;
     const char* Said;  // null: taken
+    std::function<void()> Hold = nullptr;  // sizes a file holds, in place of Item's
+  };
+  // A 45 corner face closed exactly: it has no opening for a drawer.
+  const char* noFace =
+      "There is no room for this in section A: the face of this 45 corner cabinet has no opening. Nothing was "
+      "changed.";
+  auto corner45 = [&](double width, double stiles) {
+    TCabinetRecord& held = PersonsEdit(Session);
+    held.Milling[MillingItem::Corner45] = 1;
+    held.dims[Dim::CabinetWidth] = width;
+    held.dims[Dim::StileFaceLeftWidth] = held.dims[Dim::StileFaceRightWidth] = stiles;
+    Session.RebuildCabinetModel();
   };
   const TCase cases[] = {
       {"a slot a hair too tall", Dim::OpeningDrawerA1, 25.5 + kLengthTolerance / 2, nullptr},
@@ -498,18 +611,47 @@ TEST_F(WholeDoors, WhatIsWithinTheLengthsToleranceOfZeroIsZero) {
        "There is no room for this in section A: the bottom of drawer 1 in its lower area would come out at 0. "
        "Nothing was changed."},
       {"a box a step deep", Dim::DrawerDepth, 1 + 2 * kLengthTolerance, nullptr},
+      {"a 45 corner face its stiles fill exactly", -1, 0, noFace,
+       [&] {
+         corner45(36, 1.5);
+         PersonsEdit(Session).dims[Dim::StileFaceLeftWidth] = Model->Layout().FaceWidth - 1.5;
+         Session.RebuildCabinetModel();
+         ASSERT_EQ(Model->Layout().FaceWidth - Session.Cabinet().dims[Dim::StileFaceLeftWidth] - 1.5, 0.0);
+       }},
+      // Closed behind the corner, a drawer held there already: the one added
+      // beside it has no opening either.
+      {"a second drawer in a 45 corner face a file holds closed", -1, 0, noFace,
+       [&] {
+         Run(TInteriorCommand::AddDrawer);
+         corner45(24, 1.5);
+         ASSERT_EQ(Unmade(), std::vector<std::string>{"Drawer 1A"});
+       }},
+      {"a 45 corner cabinet with no stiles exactly as wide as its face is deep", -1, 0, noFace,
+       [&] {
+         corner45(36, 0);
+         PersonsEdit(Session).dims[Dim::CabinetWidth] = Model->Layout().FaceDepth;
+         Session.RebuildCabinetModel();
+         ASSERT_EQ(Session.Cabinet().dims[Dim::CabinetWidth] - Model->Layout().FaceDepth, 0.0);
+         ASSERT_GT(Model->Layout().FaceWidth, 0.0);  // open between its stiles of none
+       }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     Session.LoadTemplateExecute(false);
     Run(TInteriorCommand::ForceEmpty);
-    PersonsEdit(Session).dims[c.Item] = c.Size;  // as a file holds it
-    Session.RebuildCabinetModel();
+    if (c.Hold) {
+      c.Hold();
+      if (::testing::Test::HasFatalFailure()) return;
+    } else {
+      PersonsEdit(Session).dims[c.Item] = c.Size;  // as a file holds it
+      Session.RebuildCabinetModel();
+    }
     const TCabinetRecord before = Session.Cabinet();
     const std::size_t shown = Answers.Shown.size();
     Run(TInteriorCommand::AddDrawer);
     EXPECT_EQ(SaidSince(shown), c.Said ? std::vector<std::string>{c.Said} : std::vector<std::string>{});
-    EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers], c.Said ? 0 : 1);
+    EXPECT_EQ(Session.Cabinet().Block(0)[SectionByte::LowerDrawers],
+              before.Block(0)[SectionByte::LowerDrawers] + (c.Said ? 0 : 1));
     if (c.Said) {
       EXPECT_TRUE(SameCabinetValues(before, Session.Cabinet()));
     }
@@ -675,7 +817,7 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
       TInteriorCommand::PartitionUp,     TInteriorCommand::PartitionDown, TInteriorCommand::CenterPartition,
       TInteriorCommand::Undo,            TInteriorCommand::StartOver,     TInteriorCommand::ForceEmpty,
       TInteriorCommand::AddDrawer,       TInteriorCommand::AddDoor,       TInteriorCommand::Undo};
-  long taken = 0, refused = 0, half = 0, silent = 0;
+  long taken = 0, refused = 0, undoneShort = 0, half = 0, silent = 0;
   std::vector<std::string> faults;
   const auto started = std::chrono::steady_clock::now();
   while (taken < steps) {
@@ -722,17 +864,20 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
         ADD_FAILURE() << log.str();
         return;
       }
-      bool wasRefused = false;
-      for (const std::string& said : SaidSince(shown))
+      bool wasRefused = false, told = false;
+      for (const std::string& said : SaidSince(shown)) {
         wasRefused = wasRefused || said.rfind("There is no room for this", 0) == 0;
+        told = told || said.rfind("Undo put back the interior of an earlier step.", 0) == 0;
+      }
       refused += wasRefused;
+      undoneShort += told;
       const std::vector<std::string> halfListed = HalfListed();
       if (!halfListed.empty()) {
         ++half;
         faults.push_back(log.str() + ": " + halfListed.front() + " left out, its door or drawer listed");
       }
       for (const std::string& name : Unmade())
-        if (!wasRefused && std::find(unmadeBefore.begin(), unmadeBefore.end(), name) == unmadeBefore.end()) {
+        if (!wasRefused && !told && std::find(unmadeBefore.begin(), unmadeBefore.end(), name) == unmadeBefore.end()) {
           ++silent;
           faults.push_back(log.str() + ": " + name + " unmade without a word");
           break;
@@ -740,8 +885,9 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::cout << "walk: " << taken << " steps, " << refused << " refused, " << half << " half listed, " << silent
-            << " unmade without a word, " << seconds << " s\n";
+  std::cout << "walk: " << taken << " steps, " << refused << " refused, " << undoneShort
+            << " undone into no room and told, " << half << " half listed, " << silent << " unmade without a word, "
+            << seconds << " s\n";
   EXPECT_EQ(half, 0);
   EXPECT_EQ(silent, 0);
   for (std::size_t i = 0; i < faults.size() && i < 10; ++i) ADD_FAILURE() << faults[i];

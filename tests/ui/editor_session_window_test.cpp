@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <string>
 #include <QTest>
+#include <QTimer>
 
 #include "PagesWindow.h"
 #include "RealBoxes.h"
@@ -196,7 +197,7 @@ TEST_F(PagesWindow, ATemplateCommandKeepsTheTemplatesDrawerDoorAndShelf) {
 TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
   TQtFractionWindow box(&Boxes);  // the window a person types into; its messages scripted
   SetDefaultFractionWindow(&box);
-  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5", "3937", "100000"};
+  const char* texts[] = {"1e9", "1e8", "1e10", "99999999", "-3", "", "12..5", "30,5", "3937", "100000", "1e400"};
   struct TMode {
     const char* Name;
     QAction* Switch;  // chosen before the mode's texts; null: the start's fractions
@@ -248,6 +249,54 @@ TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
       EXPECT_EQ(Form->Session().CabinetName, "Huge.k3D");
       EXPECT_EQ(Cab().dims[Dim::CabinetWidth], width);
     }
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
+// A half millimetre typed into the real length box shows rounded down, as
+// an exact half does, wherever the length is shown: the first, a middle
+// (the width of the cabinet, 843.5, in the status bar too) and the last of
+// the half millimetres to 2499.5. The box opened on it again offers the
+// whole number shown, and Enter there gives the length back as it was.
+TEST_F(PagesWindow, AHalfMillimetreTypedShowsRoundedDownWhereverItIsShown) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_TRUE(!Form->Fraction1().FractionOn && !Form->Fraction1().DecimalOn);
+  auto* settings = Form->findChild<TWqStatusBar*>(QStringLiteral("StatusSettings"));
+  auto* sizes = Form->findChild<TWqStatusBar*>(QStringLiteral("StatusBar1"));
+  ASSERT_TRUE(settings && sizes);
+  struct TCase {
+    const char* Item;
+    int Index;
+    const char* Typed;
+    const char* Shown;
+  };
+  for (const TCase& c : {TCase{"Blind Corner Depth", Dim::BlindCornerDepth, "0.5", "0"},
+                         TCase{"Cabinet Width", Dim::CabinetWidth, "843.5", "843"},
+                         TCase{"Blind Corner Depth", Dim::BlindCornerDepth, "2499.5", "2499"}}) {
+    SCOPED_TRACE(std::string(c.Item) + " " + c.Typed);
+    ASSERT_TRUE(TypeSize(box, c.Item, QString::fromUtf8(c.Typed)));
+    ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    const double typed = Cab().dims[c.Index];
+    ASSERT_DOUBLE_EQ(typed, std::stod(c.Typed) * InchPerMillimetre);
+    EXPECT_EQ(settings->ShownText(1).toStdString(), c.Shown);
+    if (c.Index == Dim::CabinetWidth) {
+      EXPECT_EQ(sizes->ShownText(0).toStdString(), c.Shown);
+    }
+    QString offered = QStringLiteral("(no box)");
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() != box.Form() || !box.Form()->isVisible()) return;
+      look.stop();
+      offered = box.Form()->Edit1()->displayText();
+      QTest::keyClick(box.Form()->Edit1(), Qt::Key_Return);
+    });
+    look.start(0);
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    byhand::Choose(dims, dims->findText(QString::fromUtf8(c.Item)));
+    EXPECT_EQ(offered.toStdString(), c.Shown);
+    EXPECT_EQ(Cab().dims[c.Index], typed);
   }
   SetDefaultFractionWindow(&Input);
 }

@@ -468,23 +468,26 @@ TEST_F(PagesWindow, ATypedSizeThatLeavesNoRoomIsRefusedInWords) {
 }
 
 // A Parts or Milling choice whose cabinet would leave an opening below zero
-// is refused in the same words: its check mark goes back and the cabinet
-// stays as it was. The same choice on a cabinet with room is taken. In
-// inches and in millimetres.
+// is refused in the same words: its check mark goes back, the cabinet stays
+// as it was, and so does the dimension chosen in the list. The same choice
+// on a cabinet with room is taken, and chooses its dimension. In inches and
+// in millimetres.
 TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
   QTabWidget* pages = Form->Cabinet().MillingPartsSet();
+  QComboBox* dims = Form->Cabinet().DimsSort();
   struct TCase {
     bool PartsList;
     int Item;
     double Width;      // the cabinet's width
     int Doors;         // lower doors of section A
     const char* Said[2];  // the refusal, in inches and in millimetres; none: taken
+    const char* Chooses = nullptr;  // the dimension the choice, taken, chooses in the list
   };
   const TCase cases[] = {
       {false, MillingItem::Corner90Left, 14, 1,
        {"There is no room for this in section A: its width would come out at -1. Nothing was changed.",
         "There is no room for this in section A: its width would come out at -25. Nothing was changed."}},
-      {false, MillingItem::Corner90Left, 24, 1, {}},
+      {false, MillingItem::Corner90Left, 24, 1, {}, "Blind Corner Depth"},
       {true, PartsItem::MullionDoor, 4, 2,
        {"There is no room for this in section A: the panel of each door in its lower area would come out at -3 3/4. "
         "Nothing was changed.",
@@ -508,6 +511,11 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
       shaped.dims[Dim::CabinetWidth] = c.Width;
       shaped.Block(0)[SectionByte::LowerDoors] = std::uint8_t(c.Doors);
       OpenCabinetFile(shaped, "Narrow.k3D");
+      // Chosen in the list, and its value left as the box offers it.
+      Input.Steps.push_back([](TFractionInput& in) { in.PressEnter(); });
+      byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Depth")));
+      ASSERT_TRUE(Input.Steps.empty());
+      ASSERT_EQ(dims->currentText(), QStringLiteral("Cabinet Depth"));
       const TCabinetRecord before = Cab();
       const int rebuilds = Rebuilds();
       const char* said = c.Said[Metric(*Form) ? 1 : 0];
@@ -523,11 +531,14 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
         EXPECT_EQ(boxes.Shown[0], said);
         EXPECT_TRUE(SameRecord(before, Cab()));
         EXPECT_EQ(list->item(c.Item)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(dims->currentText().toStdString(), "Cabinet Depth");
+        EXPECT_EQ(Form->Session().State().DimensionItem, Dim::CabinetDepth);
       } else {
         EXPECT_TRUE(boxes.Shown.empty()) << boxes.Shown.front();
         EXPECT_EQ(now, 1);
         EXPECT_EQ(list->item(c.Item)->checkState(), Qt::Checked);
         EXPECT_GT(Rebuilds(), rebuilds);
+        EXPECT_EQ(dims->currentText().toStdString(), c.Chooses ? c.Chooses : "Cabinet Depth");
       }
     }
   }
@@ -641,14 +652,14 @@ constexpr const char* kCornerFaceSaid =
     "There is no room for this in section A: the face of this 45 corner cabinet has no opening. Nothing was "
     "changed.";
 
-// A step undone against a size typed since it was taken is checked like any
-// command: the template's drawer banked, the cabinet typed 12 in. high (the
-// banked drawer takes what is left), then Undo would put the 5 1/2 in. drawer
-// and its rail back into a lower area 4 1/2 in. high. It is refused in the
-// words of the interior commands and the step stays to be undone; the cut
-// list holds the banked drawer alone. With the height typed back, the same
-// Undo gives the drawer and the door back.
-TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceIsRefusedInWords) {
+// Undo walks back also against a size typed since its step was taken: the
+// template's drawer banked, the cabinet typed 12 in. high (the banked drawer
+// takes what is left), then Undo puts the 5 1/2 in. drawer and its rail
+// back into a lower area 4 1/2 in. high, and the door under them. The step
+// is taken back, and a box says what has no room and what to change; the
+// cut list names the door it cannot make. With the height typed back, the
+// door is made again.
+TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceWalksBackAndSaysSo) {
   TQuietViewer viewer;
   Form->Cut1().Viewer = &viewer;
   auto listed = [&](const char* list, const char* group) {
@@ -659,15 +670,16 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceIsRefusedInWords
   ASSERT_EQ(a[SectionByte::LowerDrawers], 1);  // the template: one drawer over one door
   ASSERT_EQ(a[SectionByte::LowerDoors], 1);
   QToolButton* undo = Form->Interior().Button("UndoButton");
+  const TCabinetRecord unbanked = Cab();
   byhand::Press(Form->Interior().Button("BankDrawers"));
   ASSERT_EQ(a[SectionByte::BankedDrawers], 1);
   ASSERT_EQ(a[SectionByte::LowerDoors], 0);
+  ASSERT_TRUE(undo->isEnabled());
   AnswerWhole(12);
   byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QStringLiteral("Cabinet Height")));
   ASSERT_EQ(Cab().dims[Dim::CabinetHeight], 12.0);
   ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
 
-  const TCabinetRecord banked = Cab();
   const int rebuilds = Rebuilds(), steps = Form->Session().Interior.UndoStore.Count();
   {
     test::TRealBoxes boxes(&Boxes);
@@ -676,24 +688,27 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceIsRefusedInWords
     ASSERT_TRUE(test::WaitPastPostedEvents());
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_EQ(boxes.Shown[0],
-              "There is no room for this in section A: the opening left in its lower area would come out at -2 1/2. "
-              "Nothing was changed.");
+              "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:"
+              "\n\nSection A: the opening left in its lower area comes out at -2 1/2.\nSection A: the opening of "
+              "each door in its lower area comes out at -2 1/2.\n\nMake the cabinet taller or the drawer openings of "
+              "section A smaller.");
   }
-  EXPECT_TRUE(SameRecord(banked, Cab()));
-  EXPECT_EQ(Rebuilds(), rebuilds);
-  EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps);
-  EXPECT_TRUE(undo->isEnabled());
-  EXPECT_EQ(listed("DrawerCutList", "Drawer Face(s)"), 1);
-  EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 0);
+  EXPECT_TRUE(LayoutBytes(Cab()) == LayoutBytes(unbanked));
+  EXPECT_EQ(Cab().dims[Dim::CabinetHeight], 12.0);
+  EXPECT_EQ(Rebuilds(), rebuilds + 1);
+  EXPECT_EQ(Form->Session().Interior.UndoStore.Count(), steps - 1);
+  EXPECT_EQ(undo->isEnabled(), steps > 1);
+  Boxes.Answers = {TBoxButton::Ok};
   EXPECT_EQ(listed("DoorCutList", "Door Top Rail(s)"), 0);
+  EXPECT_EQ(LastMessage(),
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDoor 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or give "
+            "it fewer doors or drawers, and save it.");
+  EXPECT_EQ(listed("DrawerCutList", "Drawer Face(s)"), 1);
 
   AnswerWhole(34);
   byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QStringLiteral("Cabinet Height")));
   ASSERT_EQ(Cab().dims[Dim::CabinetHeight], 34.0);
-  byhand::Press(undo);
-  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
-  EXPECT_EQ(a[SectionByte::BankedDrawers], 0);
-  EXPECT_EQ(a[SectionByte::LowerDoors], 1);
   EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 1);
   EXPECT_GT(listed("DoorCutList", "Door Top Rail(s)"), 0);
   Form->Cut1().Viewer = nullptr;
@@ -702,8 +717,8 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceIsRefusedInWords
 // A 45 corner cabinet whose face has no opening (the 24 x 24 in. template
 // turned into one) says so, as it did, and takes nothing into that face:
 // a drawer, a door or a partition is refused in words and nothing is listed
-// for it. Opened from a file that already holds drawers there, its heights
-// are still checked. A face that did open is not typed shut under its
+// for it. Opened from a file that already holds drawers there, it takes no
+// drawer more. A face that did open is not typed shut under its
 // drawers and doors, in inches or millimetres. Undo of the step that made
 // the corner cabinet gives the square cabinet back: its drawers, "Corner 45"
 // unticked and the view turned square again.
@@ -777,14 +792,12 @@ TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
   EXPECT_TRUE(ByMenu("DoorCutList"));
   EXPECT_EQ(Listed(Form->Wood1(), "Door Top Rail(s)", "A"), 0);
 
-  // A file whose closed face already holds three drawers: the fourth would
-  // leave the lower area 1 in. short.
+  // A file whose closed face already holds three drawers: the fourth has no
+  // opening there either, whatever the heights leave (here 1 in. short).
   TCabinetRecord crowded = Cab();
   crowded.Block(0)[SectionByte::LowerDrawers] = 3;
   OpenCabinetFile(crowded, "Crowded45.k3D");
-  refused([&] { byhand::Press(tool("AddDrawer")); },
-      "There is no room for this in section A: the opening left in its lower area "
-      "would come out at -1. Nothing was changed.");
+  refused([&] { byhand::Press(tool("AddDrawer")); }, kCornerFaceSaid);
   // Its cut list lists no part of the drawers that face has no opening for,
   // names them, and says why in words of the face, not of doors that do not
   // fit.
@@ -830,16 +843,17 @@ TEST_F(PagesWindow, ADrawerTypedToFillItsDoorsAreaIsRefusedInWords) {
   SetDefaultFractionWindow(&box);
   ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDoors], 1);  // the template: one drawer over one door
   ASSERT_DOUBLE_EQ(Cab().dims[Dim::OpeningDrawerA1], 5.5);
-  const char* atZero =
-      "There is no room for this in section A: the opening of each door in its lower area would come out at 0. "
-      "Nothing was changed.";
   struct TCase {
     const char* Typed;  // 25 typed over the 5 1/2 offered keeps its half in fractions
     bool Millimetres;
     const char* Said;
   } cases[] = {
-      {"25", false, atZero},
-      {"647.7", true, atZero},
+      {"25", false,
+       "There is no room for this in section A: the opening of each door in its lower area would come out at 0, "
+       "less than 1/16, the least opening a door is made in. Nothing was changed."},
+      {"647.7", true,  // 25.49995 in.: a hair short of the fill
+       "There is no room for this in section A: the opening of each door in its lower area would come out under 2, "
+       "the least opening a door is made in. Nothing was changed."},
       {"647.9", true,
        "There is no room for this in section A: the opening left in its lower area would come out below 0. "
        "Nothing was changed."},
