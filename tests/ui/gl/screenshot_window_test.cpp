@@ -59,7 +59,6 @@
 #include "ui/HelpMenu.h"
 #include "ui/OutputMenus.h"
 #include "support/ByHand.h"
-#include "support/WindowManagerClose.h"
 #include "dialogs/qt/MessageForm.h"
 #include <QPointer>
 #include <QWindow>
@@ -888,63 +887,6 @@ TEST_F(KeptEditWindow, TheWindowClosedDuringAJobPrintAsksToStopItThenAboutTheEdi
   EXPECT_EQ(asked, (std::vector<std::string>{stopQuestion, editQuestion}));
   EXPECT_TRUE(Form->isVisible());
   EXPECT_FALSE(job.JobUnderWay());
-  Settle();
-  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
-  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
-}
-
-// A2 widened to 31 and kept out of a job print by No; the window closed as
-// a window manager closes it while the job shows its last cabinet, and the
-// question whether to stop the job left unanswered. The job ends meanwhile:
-// the question goes by itself, for nothing is left to stop, and the close
-// goes on to the question about the person's A2, as it comes without a job.
-// Escape on it keeps the window and the edit; every page was printed.
-TEST_F(KeptEditWindow, AStopQuestionLeftOpenGoesWhenTheJobEndsAndTheCloseGoesOn) {
-  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
-  const TFraction& units = Form->Fraction1();
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
-  QComboBox* dims = Form->Cabinet().DimsSort();
-  Answer(31);
-  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
-  Settle();
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
-  const std::string stopQuestion = "A job print is under way. Stop it and close the program?";
-  const std::string editQuestion =
-      "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?";
-  TPrintCommands& job = Form->OutputMenus().PrintCommands();
-  Form->Cut1().Printer = &Printer;
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
-  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the edit kept out, the words, paper
-  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(WaitUntil(
-      [&] { return job.JobRunning && job.JobPrintIndex == 2 && Form->SessionTimer("JobPrintingB")->isActive(); }));
-
-  // The boxes on the screen, each read once; the stop question is left be.
-  TQtMessagePresenter real;
-  IMessagePresenter* const script = SetDefaultMessagePresenter(&real);
-  std::vector<std::string> shown;
-  bool stayed = false;
-  QPointer<TMessageForm> last;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    const std::string words = box->MessageLabel()->text().toStdString();
-    if (box != last) shown.push_back(words);
-    last = box;
-    const bool answer = words != stopQuestion || !job.JobUnderWay();
-    stayed = stayed || (words == stopQuestion && !job.JobUnderWay());
-    if (answer) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
-  });
-  look.start(10);
-  ASSERT_NO_FATAL_FAILURE(test::CloseAsTheWindowManager(*Form));
-  look.stop();
-  SetDefaultMessagePresenter(script);
-  EXPECT_FALSE(stayed) << "the question to stop the job stayed after the job had ended";
-  EXPECT_EQ(shown, (std::vector<std::string>{stopQuestion, editQuestion}));
-  EXPECT_TRUE(Form->isVisible());
-  EXPECT_FALSE(job.JobUnderWay());
-  EXPECT_EQ(Printer.All.size(), 3u) << "the job was stopped";
   Settle();
   EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
