@@ -7,6 +7,7 @@
 // answered with the mouse and keys.
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -492,11 +493,19 @@ TEST_P(HeldClosePhase, AWindowManagersCloseDuringAJobPrintOrAQuoteAsksFirstAndEn
       ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
     }
     if (boxes.Shown.back() == kStopJob && c.AnswerAfter < 0 && Printer.Waits()) {
-      // The print system answers while the question stands.
-      Printer.Answer(c.Refusal);
-      ASSERT_TRUE(test::WaitPastPostedEvents());
-      mostOpen = std::max(mostOpen, OpenBoxes());
-      startedUnderTheQuestion = job.JobUnderWay();
+      // The print system answers while the question stands; then the
+      // person answers the question.
+      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(box);
+      const bool yes = boxes.Steps.front() == TBoxStep::Yes;
+      boxes.Steps.front() = TBoxStep::Leave;
+      QTimer::singleShot(0, box, [&, box, yes] {
+        Printer.Answer(c.Refusal);
+        if (!test::WaitPastPostedEvents()) ADD_FAILURE() << "the answer was never taken";
+        mostOpen = std::max(mostOpen, OpenBoxes());
+        startedUnderTheQuestion = job.JobUnderWay();
+        QTest::mouseClick(box->Button(yes ? TBoxButton::Yes : TBoxButton::No), Qt::LeftButton);
+      });
     }
     if (boxes.Shown.back() == kStopJob && c.At == TCloseAt::LastCabinet) {
       // The question is left standing; the person reaches for its Yes, and
