@@ -85,10 +85,13 @@ bool THeldClose::Decide() {
   if (HandingOn_) return true;
   // A close while the close's own question stands is that close.
   if (Confirming_) return false;
-  if (!Held_) {
-    if (!Holds()) return true;
-    Keep();
+  if (!Holds()) {
+    // No run to wait for: this close is the one to answer now, whatever
+    // a kept one still waited for (the nest window a run showed).
+    Held_ = DuringRun_ = Agreed_ = false;
+    return true;
   }
+  Keep();
   return Settle();
 }
 
