@@ -51,12 +51,44 @@ bool TPrintCommands::ShowPrintFailure() {
   return true;
 }
 
+void TPrintCommands::Say(std::function<void()> said) {
+  if (WordsHeld_) {
+    HeldWords_.push_back(std::move(said));
+    return;
+  }
+  said();
+}
+
+void TPrintCommands::HoldWords(bool hold) {
+  WordsHeld_ = hold;
+  if (hold) return;
+  // Each may hold them again (a box of its own asks whether to stop).
+  while (!WordsHeld_ && !HeldWords_.empty()) {
+    std::function<void()> said = std::move(HeldWords_.front());
+    HeldWords_.erase(HeldWords_.begin());
+    said();
+  }
+}
+
+std::string TPrintCommands::StoppedBeforeAnyCabinet() const {
+  return std::string(JobOfPictures_ ? "Job pictures" : "Job print") + " stopped before any cabinet.";
+}
+
 void TPrintCommands::CloseJobPrint() {
   if (!JobOpen_) return;
   JobOpen_ = false;
   if (!Cut1_.Printer) return;
+  JobClosing_ = true;
   Cut1_.Printer->Close([this, alive = std::weak_ptr<int>(Alive_)] {
-    if (alive.lock()) ShowPrintFailure();
+    if (!alive.lock()) return;
+    Say([this] {
+      // A failure says why in its box; a stop with no page to go anywhere
+      // is told here, as nothing else tells it.
+      if (!ShowPrintFailure()) {
+        if (std::string words = TakeStoppedWords(); !words.empty() && TellStopped) TellStopped(words);
+      }
+      JobClosing_ = false;
+    });
   });
 }
 
@@ -84,6 +116,11 @@ std::string TPrintCommands::JobProgressText() const {
 }
 
 void TPrintCommands::StopJob() {
+  // Its print still opening: the job ends as it opens, before any cabinet.
+  if (JobStarting) {
+    StopWhenOpen_ = true;
+    return;
+  }
   if (!JobUnderWay_ && !JobRunning) return;
   if (DisarmJobPrintingA) DisarmJobPrintingA();
   if (DisarmJobPrintingB) DisarmJobPrintingB();
@@ -98,6 +135,10 @@ void TPrintCommands::StopJob() {
         "stopped after cabinet " + std::to_string(JobPages_) + " of " + std::to_string(std::max(CabinetCount(), 1));
     Cut1_.Printer->Retitle((JobOfPictures_ ? "Job pictures - " : "Job print - ") + JobProject_ + " - " + after);
     StoppedWords_ = (JobOfPictures_ ? "Job pictures " : "Job print ") + after + ".";
+  } else if (JobPages_ == 0) {
+    // No page to name it: it is told as stopped, not left to pass unsaid.
+    StoppedWords_ = StoppedBeforeAnyCabinet();
+    if (!JobOpen_ && TellStopped) TellStopped(TakeStoppedWords());
   }
   CloseJobPrint();
   FinishJob();
@@ -142,10 +183,10 @@ void TPrintCommands::PrintReport(const std::string& title, const std::vector<std
   if (Refused()) return;
   Cut1_.List = lines;
   Cut1_.MadeFrom(std::move(madeFrom));
-  PrintListTitled(title);
+  PrintListTitled(title, true);
 }
 
-void TPrintCommands::PrintListTitled(const std::string& title) {
+void TPrintCommands::PrintListTitled(const std::string& title, bool run) {
   // The list as it is now is what was commanded: the job may wait on the
   // print system, and the window goes on (and may make another list)
   // meanwhile.
@@ -161,9 +202,28 @@ void TPrintCommands::PrintListTitled(const std::string& title) {
     print();
     return;
   }
-  pages->Printer->Print(title, print, [this, alive = std::weak_ptr<int>(Alive_)] {
-    if (alive.lock()) ShowPrintFailure();
+  if (run) ++ReportsOpen_;
+  pages->Printer->Print(title, print, [this, run, alive = std::weak_ptr<int>(Alive_)] {
+    if (!alive.lock()) return;
+    Say([this, run] {
+      ShowPrintFailure();
+      if (run) --ReportsOpen_;
+    });
   });
+}
+
+std::string TPrintCommands::ListAndViewTitle() const {
+  // The list: the one the last list command named, while the report list
+  // still holds it, else the working cabinet's cut list.
+  const bool other = !OtherList_.empty() && Cut1_.List == OtherList_;
+  const std::string list = other ? OtherTitle_ : "Cut list - " + Cut1_.FileName;
+  // The picture: the room or its plan where the view shows that.
+  const std::string shown = ViewTitle ? ViewTitle() : std::string();
+  // A list of the cabinet the view shows, under its cabinet's name once.
+  const std::string ofCabinet = " - " + Cut1_.FileName;
+  if (shown.empty() && list.size() > ofCabinet.size() && list.ends_with(ofCabinet))
+    return list.substr(0, list.size() - ofCabinet.size()) + " and view" + ofCabinet;
+  return list + " and " + (shown.empty() ? "Cabinet view - " + Cut1_.FileName : shown);
 }
 
 void TPrintCommands::PrintViewCutListExecute() {
@@ -177,14 +237,15 @@ void TPrintCommands::PrintViewCutListExecute() {
     PrintListTitled("Cut list - " + listed);
     return;
   }
-  PrintViewCutList();
+  PrintViewCutList(ListAndViewTitle());
 }
 
-void TPrintCommands::PrintViewCutList() {
+void TPrintCommands::PrintViewCutList(const std::string& title) {
   if (!EnsureList(kSelectForView)) return;
   Cut1_.GraphicOnly = JobViewsOnly;
   Cut1_.PictureFillsPage = JobViewsOnly;
-  CaptureTitle_ = (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
+  // A job's page goes under the job's title; the name is the page's own.
+  CaptureTitle_ = !title.empty() ? title : (JobViewsOnly ? "Cabinet view - " : "Cut list and view - ") + Cut1_.FileName;
   Commanded_.emplace(Cut1_);
   Commanded_->KeepNoticeAsNow();
   CapturePending_ = true;
@@ -278,9 +339,23 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
   CloseJobPrint();
   if (Refused()) return;
   JobProject_ = ProjectName();
+  StopWhenOpen_ = false;
   auto begin = [this, viewsOnly] {
     if (WindowGone && WindowGone()) {
       JobStarting = false;
+      return;
+    }
+    if (std::exchange(StopWhenOpen_, false)) {
+      // Stopped while its print opened: nothing of it is printed. A print
+      // that could not open says why; else the stop is told.
+      JobStarting = false;
+      JobOfPictures_ = viewsOnly;
+      JobPages_ = 0;
+      StoppedWords_ = StoppedBeforeAnyCabinet();
+      CloseJobPrint();
+      if (!Cut1_.Printer && TellStopped) TellStopped(TakeStoppedWords());
+      FinishJob();
+      if (JobNotStarted) JobNotStarted();
       return;
     }
     if (Cut1_.Printer && !Cut1_.Printer->LastError().empty()) {
@@ -315,7 +390,7 @@ void TPrintCommands::StartJob(bool viewsOnly, const char* noProject) {
                       [this, begin, alive = std::weak_ptr<int>(Alive_)] {
                         if (!alive.lock()) return;
                         JobOpen_ = true;
-                        begin();
+                        Say(begin);
                       });
 }
 

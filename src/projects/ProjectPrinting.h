@@ -82,6 +82,17 @@ class TPrintCommands {
   // ("Job print stopped after cabinet 2 of 3."), given once; empty when
   // the last print is no stopped job.
   std::string TakeStoppedWords() { return std::exchange(StoppedWords_, std::string()); }
+  // A job stopped before any cabinet has no pages to go anywhere: it is
+  // told so ("Job print stopped before any cabinet.") here.
+  std::function<void(const std::string&)> TellStopped;
+  // A job print or a report (the quote) is being made: from its command
+  // until its pages are handed over and what came of them is said.
+  bool Printing() const { return JobStarting || JobUnderWay_ || JobClosing_ || ReportsOpen_ > 0; }
+  // While the window asks whether to stop the job, what the commands have
+  // to say waits, and so does the start of a job whose print opened
+  // meanwhile: no box of theirs opens over the question, and the answer
+  // decides whether the job starts at all. Let go, they come in order.
+  void HoldWords(bool hold);
 
   // "Cutlist Viewer", "Cutlist Viewer/Screen View", "Screen View Only".
   void PrintCutListExecute();
@@ -118,7 +129,7 @@ class TPrintCommands {
   bool Refused();
   // The picture and list of the working cabinet asked for, whether the
   // user commanded it or the job print does for its cabinet.
-  void PrintViewCutList();
+  void PrintViewCutList(const std::string& title = {});
   void StartJob(bool viewsOnly, const char* noProject);
   void EndJob();
   // The job print's print command: opened with the job, closed after its
@@ -127,8 +138,11 @@ class TPrintCommands {
   void SettleJobPrint();
   // The job is over: its last page printed, stopped, or never begun.
   void FinishJob();
-  // Cut1_'s list printed as one job of `title`, and a failure told.
-  void PrintListTitled(const std::string& title);
+  // Cut1_'s list printed as one job of `title`, and a failure told; a
+  // `run`'s print counts as being made until then.
+  void PrintListTitled(const std::string& title, bool run = false);
+  // What "Cutlist Viewer/Screen View" prints: the list's and the picture's.
+  std::string ListAndViewTitle() const;
   bool ShowPrintFailure();
   bool ProjectOpen() const;
   int CabinetCount() const;
@@ -157,6 +171,17 @@ class TPrintCommands {
   std::string StoppedWords_;
   // The picture asked for is of a job stopped since: it is not printed.
   bool DropCapture_ = false;
+  // The job was stopped while its print was opening: it ends when it opens.
+  bool StopWhenOpen_ = false;
+  // The job's print is closed and its pages not yet handed over.
+  bool JobClosing_ = false;
+  int ReportsOpen_ = 0;  // reports printing, not yet handed over
+  bool WordsHeld_ = false;
+  std::vector<std::function<void()>> HeldWords_;
+  // `said` now, or once the words are let go.
+  void Say(std::function<void()> said);
+  // The words of a job stopped before its first page.
+  std::string StoppedBeforeAnyCabinet() const;
 };
 
 }  // namespace trevona

@@ -35,7 +35,9 @@ void TProjectQuote::PrintQuoteFormExecute() {
   Lists_.CutGroupFlags = {1, 1, 1, 1, 0};
   Lists_.ProjectListMode = 1;
   Lists_.ReportMode = {};
-  if (Lists_.ShowProjectTab) Lists_.ShowProjectTab();
+  // The page under the pointer stays: the quote shows nothing of its own,
+  // and another page brought forward would take the person's next click
+  // on a button of its own.
   Lists_.ListViewer = false;
   if (ArmQuoteClock) ArmQuoteClock();
 }

@@ -29,22 +29,23 @@ std::uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
 
 THeldClose::THeldClose(QWidget& window, TRun run, std::function<bool()> asking)
     : Window_(&window), Run_(std::move(run)), Asking_(std::move(asking)) {
+  Again_.setSingleShot(true);
+  Again_.setInterval(50);
+  connect(&Again_, &QTimer::timeout, this, &THeldClose::HandOn);
+  window.installEventFilter(this);
   // Only X11 hands a window manager's close to the program as a message it
-  // can see; elsewhere (offscreen) there is none to keep.
+  // can see while a box holds the window; elsewhere (offscreen) every close
+  // reaches the window itself.
   auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   if (!x11 || !x11->connection()) return;
   Protocols_ = InternAtom(x11->connection(), "WM_PROTOCOLS");
   DeleteWindow_ = InternAtom(x11->connection(), "WM_DELETE_WINDOW");
   if (!Protocols_ || !DeleteWindow_) return;
-  Again_.setSingleShot(true);
-  Again_.setInterval(50);
-  connect(&Again_, &QTimer::timeout, this, &THeldClose::HandOn);
-  window.installEventFilter(this);
   qApp->installNativeEventFilter(this);
 }
 
 THeldClose::~THeldClose() {
-  if (qApp && Protocols_) qApp->removeNativeEventFilter(this);
+  if (qApp && Protocols_ && DeleteWindow_) qApp->removeNativeEventFilter(this);
 }
 
 bool THeldClose::Blocked() const {
@@ -52,6 +53,16 @@ bool THeldClose::Blocked() const {
   // main window holds it. Either stands as the modal window.
   const QWindow* modal = QGuiApplication::modalWindow();
   return modal && Window_ && modal != Window_->windowHandle();
+}
+
+void THeldClose::Keep() {
+  if (!Held_) {
+    Held_ = true;
+    DuringRun_ = false;
+    Agreed_ = false;
+    ShownBefore_ = Shows();
+  }
+  DuringRun_ = DuringRun_ || GoesOn();
 }
 
 bool THeldClose::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -62,21 +73,30 @@ bool THeldClose::nativeEventFilter(const QByteArray& eventType, void* message, q
   if (client->format != 32 || client->type != Protocols_ || client->data.data32[0] != DeleteWindow_) return false;
   if (client->window != Window_->internalWinId()) return false;
   // Qt goes on and drops it, as the window is held; a close it lets
-  // through reaches the window and takes the place of the kept one. The
-  // window's own questions and the question after a run are that close.
+  // through reaches the window (Decide). The window's own questions and
+  // the close's own are that close, not another.
   if (!Blocked() || Asking_() || Confirming_) return false;
-  if (!Held_) {
-    Held_ = true;
-    DuringRun_ = false;
-    ShownBefore_ = Shows();
-  }
-  DuringRun_ = DuringRun_ || GoesOn();
+  Keep();
   return false;
+}
+
+bool THeldClose::Decide() {
+  // The kept close, given on.
+  if (HandingOn_) return true;
+  // A close while the close's own question stands is that close.
+  if (Confirming_) return false;
+  if (!Holds()) {
+    // No run to wait for: this close is the one to answer now, whatever
+    // a kept one still waited for (the nest window a run showed).
+    Held_ = DuringRun_ = Agreed_ = false;
+    return true;
+  }
+  Keep();
+  return Settle();
 }
 
 bool THeldClose::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Window_) {
-    if (event->type() == QEvent::Close) Held_ = DuringRun_ = false;
     // Looked at once the box's answer has been taken: what it starts (the
     // nesting after a DXF run's question) is armed by then.
     if (event->type() == QEvent::WindowUnblocked && Held_) QTimer::singleShot(0, this, &THeldClose::HandOn);
@@ -84,31 +104,62 @@ bool THeldClose::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void THeldClose::HandOn() {
-  if (!Held_ || !Window_) return;
+bool THeldClose::Settle() {
+  if (!Held_ || !Window_) return false;
   // A box opened again waits for its answer: its unblocking looks again.
-  if (Blocked()) return;
+  if (Blocked()) return false;
+  // A job print commanded: whether to stop it is asked at once, and only
+  // once; the question stays until it is answered, whatever the job does
+  // meanwhile, and its answer is the person's.
+  if (!Agreed_ && Stoppable() && Run_.AskStop) {
+    bool stop = false;
+    {
+      const QScopedValueRollback confirming(Confirming_, true);
+      stop = Run_.AskStop();
+    }
+    if (!Window_) return false;
+    if (!stop) {
+      Held_ = DuringRun_ = false;
+      if (Run_.Answered) Run_.Answered();
+      return false;
+    }
+    Agreed_ = true;
+    if (Stoppable() && Run_.Stop) Run_.Stop();
+    if (Run_.Answered) Run_.Answered();
+  }
   // Never in the middle of a run: its next step would open its box over
-  // the close's questions, or go on after the program was asked to end.
+  // the close's questions, or go on after the program was asked to end;
+  // and never before its pages are handed over and what came of them said.
   // Nor while a run's command is still at its first question: whether a
   // run comes is not known until it has been answered.
-  if (GoesOn() || Starts()) {
+  if (GoesOn() || Starts() || Stoppable()) {
     DuringRun_ = DuringRun_ || GoesOn();
     Again_.start();
-    return;
+    return false;
   }
-  if (!Shows()) {
+  if (!Shows() || Agreed_) {
     ShownBefore_ = false;
   } else if (!ShownBefore_) {
     DuringRun_ = true;
     Again_.start();
-    return;
+    return false;
   }
   Held_ = false;
-  if (std::exchange(DuringRun_, false) && Run_.MayClose) {
-    const QScopedValueRollback confirming(Confirming_, true);
-    if (!Run_.MayClose() || !Window_) return;
+  const bool agreed = std::exchange(Agreed_, false);
+  if (std::exchange(DuringRun_, false) && !agreed && Run_.MayClose) {
+    bool close = false;
+    {
+      const QScopedValueRollback confirming(Confirming_, true);
+      close = Run_.MayClose();
+    }
+    if (!close || !Window_) return false;
   }
+  return true;
+}
+
+void THeldClose::HandOn() {
+  if (!Held_ || !Window_ || !Settle()) return;
+  const QScopedValueRollback handing(HandingOn_, true);
   Window_->close();
 }
 

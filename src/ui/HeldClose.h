@@ -1,16 +1,29 @@
 #pragma once
-// A close the window manager gives the main window (Alt+F4, the title
-// bar's close) while a box of the program holds the window: Qt drops such
-// a close before the window sees it, so a person who closes during a DXF
-// run, whose questions come one after another, would see nothing happen.
-// The close is kept here and given to the window once no box holds it and
-// the run it came in has ended (its steps done, the window it opened
-// closed); the window then asks its usual questions, as for File > Exit.
-// A close given during a run was given before the run's own words (that
-// its files go when the program ends) could change the person's mind: it
-// asks first whether to close at all, with No under the focus. A close
-// given at a run's first question, which the person then cancels, came
-// during no run: it is any close, with the window's usual questions.
+// Every close of the main window passes here, whatever gave it: the window
+// manager's (Alt+F4, the title bar's close) or File > Exit, with a box open
+// or none. What a close does depends on the phase of the run it came in,
+// and this is the one place that looks:
+//
+// - No run: the window asks its usual questions at once, as for File >
+//   Exit. A close the window manager gives while a box of the program holds
+//   the window is dropped by Qt before the window sees it; it is kept here
+//   and given once no box holds the window.
+// - A job print, from its command (its print waiting for the print system
+//   included) to its last page: the close asks first whether to stop the
+//   job. Only that question stands: what the job has to say meanwhile (its
+//   first words, a refusal) waits for the answer, and the question stays
+//   whatever the job does under it, so a key or click meant for it never
+//   answers another. No keeps everything; Yes stops the job, and the close
+//   then waits for its pages to be handed over (a failure is told) before
+//   the usual questions.
+// - Any other run (a DXF run, a project list, the nesting, the quote, a job
+//   print's hand-over): the close waits for every step of it, every box,
+//   the nest window it opened and the hand-over of its pages, then asks
+//   whether to close at all, with No under the focus: the run's own words
+//   (that its files go when the program ends) may have changed the
+//   person's mind.
+// - A run's first question that the person then cancels: no run came; the
+//   close is any close.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
@@ -25,16 +38,28 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
  public:
   struct TRun {
     // A run goes on: one of its steps is running (its boxes open) or
-    // armed. A kept close waits for it, whenever it began.
+    // armed, or its print is being made or handed over. A close waits for
+    // it, whenever it began.
     std::function<bool()> GoesOn;
-    // A run's command asks its first question, or the run waits to begin:
-    // nothing of it is done yet. A kept close waits; it was given during
-    // the run only if the run then goes on.
+    // A run's command asks its first question: nothing of it is done yet.
+    // A kept close waits; it was given during the run only if the run then
+    // goes on.
     std::function<bool()> Starts;
     // A window the run opened is shown (the nest after "See Nest"). A kept
     // close waits for it, unless it was shown already when the close came:
     // a window left open from an earlier run keeps no close waiting.
     std::function<bool()> Shows;
+    // A job print is commanded and not yet at its last page: the person
+    // can stop it.
+    std::function<bool()> Stoppable;
+    // Asks whether to stop the job and close; true: stop and close. What
+    // the job has to say waits while it is asked, until Answered.
+    std::function<bool()> AskStop;
+    // Stops the job where it is.
+    std::function<void()> Stop;
+    // The question is answered (and the job stopped, if so): what the job
+    // held back comes now.
+    std::function<void()> Answered;
     // Asks whether the program is to close after a close given during a
     // run; true: close.
     std::function<bool()> MayClose;
@@ -46,6 +71,10 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
   THeldClose(const THeldClose&) = delete;
   THeldClose& operator=(const THeldClose&) = delete;
 
+  // The window's close event: true when the window is to ask its usual
+  // questions now; false when the close waits here, or was answered No.
+  bool Decide();
+
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
   bool Held() const { return Held_; }
 
@@ -53,11 +82,18 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A close came: kept, with what the run is doing now.
+  void Keep();
+  // Looks at a kept close: answers true when the window is to close now.
+  bool Settle();
   void HandOn();
   bool Blocked() const;
+  // A run holds a close given with no box open.
+  bool Holds() const { return GoesOn() || Starts() || Stoppable(); }
   bool GoesOn() const { return Run_.GoesOn && Run_.GoesOn(); }
   bool Starts() const { return Run_.Starts && Run_.Starts(); }
   bool Shows() const { return Run_.Shows && Run_.Shows(); }
+  bool Stoppable() const { return Run_.Stoppable && Run_.Stoppable(); }
 
   QPointer<QWidget> Window_;
   TRun Run_;
@@ -65,7 +101,9 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
   bool Held_ = false;
   bool DuringRun_ = false;    // a run went on while the close was kept
   bool ShownBefore_ = false;  // the run's window was shown when the close came
-  bool Confirming_ = false;   // the question after a run is open
+  bool Confirming_ = false;   // a question of the close's own is open
+  bool Agreed_ = false;       // the person said Yes to stopping the job: the close is wanted
+  bool HandingOn_ = false;    // the kept close is being given to the window
   QTimer Again_;  // looks again while the run goes on
   std::uint32_t Protocols_ = 0;
   std::uint32_t DeleteWindow_ = 0;

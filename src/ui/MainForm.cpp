@@ -148,27 +148,41 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   });
   Own_.OutputMenus = std::make_unique<TOutputMenus>(*this);
   PlaceMenuActions();
-  // A run (a DXF run, a project list, the nesting, a quote, a job print)
-  // goes on from step to step through its clocks, and after "See Nest" in
-  // the nest window: a close given during it comes once the person is done
-  // with it, and asks first. A close given at a run's first question that
-  // the person cancels is any close.
+  // Every close passes one place, which knows what phase a run is in. A
+  // run (a DXF run, a project list, the nesting, a quote, a job print's
+  // hand-over) goes on from step to step through its clocks, after "See
+  // Nest" in the nest window, and until its print is handed over: a close
+  // given during it comes once the person is done with it, and asks first.
+  // A job print can be stopped: from its command to its last page a close
+  // asks that first. A close given at a run's first question that the
+  // person cancels is any close.
   THeldClose::TRun run;
   run.GoesOn = [this] {
-    if (RunStep_ || Own_.OutputMenus->PrintCommands().JobUnderWay()) return true;
+    if (RunStep_ || Own_.OutputMenus->PrintCommands().Printing()) return true;
     for (const char* clock : {"CutClock", "QuoteClock"})
       if (SessionTimer(clock)->isActive()) return true;
     for (const TDxfSingleRow& row : DxfSingleCommands())
       if (SessionTimer(std::string(row.Clock).c_str())->isActive()) return true;
     return Own_.CncMenus->NestClock()->isActive();
   };
-  // A job print commanded waits for the print system to open its print
-  // before anything of it is done.
-  run.Starts = [this] { return RunStart_ || Own_.OutputMenus->PrintCommands().JobStarting; };
+  run.Starts = [this] { return RunStart_; };
   run.Shows = [this] {
     const TNestForm* nest = Own_.CncMenus->MadeNestForm();
     return nest && nest->isVisible();
   };
+  run.Stoppable = [this] {
+    const TPrintCommands& job = Own_.OutputMenus->PrintCommands();
+    return job.JobStarting || job.JobUnderWay();
+  };
+  run.AskStop = [this] {
+    // A job whose print system answers while the question stands starts
+    // once it is answered: its first words never open over it, nor does a
+    // refusal.
+    Own_.OutputMenus->PrintCommands().HoldWords(true);
+    return XiDialog1().ShowYesNoBox("A job print is under way. Stop it and close the program?");
+  };
+  run.Stop = [this] { Own_.OutputMenus->StopJobPrint(); };
+  run.Answered = [this] { Own_.OutputMenus->PrintCommands().HoldWords(false); };
   run.MayClose = [this] {
     XiDialog1().FocusNo = true;
     return XiDialog1().ShowYesNoBox("The window was closed during the run. Close the program now?");

@@ -32,6 +32,7 @@
 #include "ui/CutListMenu.h"
 #include "ui/InteriorTools.h"
 #include "ui/MainForm.h"
+#include "ui/HeldClose.h"
 
 #include "projects/ProjectPrinting.h"
 #include "ui/OutputMenus.h"
@@ -145,32 +146,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // fields or a labour cost typed in (Yes saves them into the project, as
   // its own Save does, and writes no library file); then shop fields typed
   // in. A No about the cabinet leaves the project to its own question.
-  // A job print under way is stopped first, if the person says so; then the
-  // questions come as they would without it.
-  const QScopedValueRollback asking(Asking_, true);
-  if (TPrintCommands& job = OutputMenus().PrintCommands(); job.JobUnderWay()) {
-    // The job may end while the question is open: the question is taken
-    // down then, for there is nothing left to stop, and the close goes on.
-    static constexpr const char* kStopJob = "A job print is under way. Stop it and close the program?";
-    bool ended = false;
-    Chain(job.JobChanged, this, [&job, &ended] {
-      if (ended || job.JobUnderWay()) return;
-      ended = true;
-      const QString words = MessageText(kStopJob);
-      for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<TMessageForm*>(top); box && box->isVisible() && box->MessageLabel()->text() == words)
-          box->done(QDialog::Rejected);
-    });
-    const bool stop = XiDialog1().ShowYesNoBox(kStopJob);
-    Unhook(job.JobChanged, this);
-    if (!ended) {
-      if (!stop) {
-        event->ignore();
-        return;
-      }
-      OutputMenus().StopJobPrint();
-    }
+  // A run under way, or a job print to stop, has its say first; the close
+  // may wait for it.
+  if (!Own_.HeldClose->Decide()) {
+    event->ignore();
+    return;
   }
+  const QScopedValueRollback asking(Asking_, true);
   TProjectSession& projects = *Own_.Projects;
   bool close = true;
   if (!projects.EditorHoldsProjectCabinet()) close = Own_.Session->CloseQuery();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QImage>
 #include <QMainWindow>
+#include <QStatusBar>
 #include <cstring>
 #include <QDesktopServices>
 #include <QMenu>
@@ -260,6 +261,9 @@ void TOutputMenus::CreatePrinting() {
   p.WindowGone = [this] { return Host_.WindowClosed(); };
   p.JobNotStarted = [this] { ShowJobPanel(); };
   p.JobChanged = [this] { ShowJobPanel(); };
+  p.TellStopped = [this](const std::string& words) {
+    Host_.Window().statusBar()->showMessage(QString::fromStdString(words));
+  };
   {
     // Above the pages, where it covers no tab: the words and the button
     // stay readable whatever page the job turned to.

@@ -445,6 +445,22 @@ TEST_F(ProjectPrinting, EachCommandIsOneNamedPrintJobAndAJobPrintIsOneFromItsSta
   Print.PrintReport("Quote - " + Print.ProjectName(), {"Quote: $1"});
   EXPECT_EQ(Printer.Jobs, (Strings{"Cut list - Base30.k3D", "Cabinet view - Base30.k3D",
                                    "Cut list and view - Base30.k3D", "Quote - Kitchen.kpJ"}));
+  // "Cutlist Viewer/Screen View" names the list it prints and the picture
+  // above it: another list of the cabinet, a project's list, the room.
+  Printer.Jobs.clear();
+  Print.ListIsOf(Cut1.List, "Door list - Base30.k3D");
+  Print.PrintViewCutListExecute();
+  Print.ListIsOf(Cut1.List, "Project rip list - Kitchen.kpJ");
+  Print.PrintViewCutListExecute();
+  Print.ViewTitle = [] { return std::string("Room view - Kitchen - Kitchen.kpJ"); };
+  Print.PrintViewCutListExecute();
+  Cut1.List = {"another line"};  // a list made since: the cabinet's own
+  Print.PrintViewCutListExecute();
+  Print.ViewTitle = nullptr;
+  EXPECT_EQ(Printer.Jobs, (Strings{"Door list and view - Base30.k3D",
+                                   "Project rip list - Kitchen.kpJ and Cabinet view - Base30.k3D",
+                                   "Project rip list - Kitchen.kpJ and Room view - Kitchen - Kitchen.kpJ",
+                                   "Cut list - Base30.k3D and Room view - Kitchen - Kitchen.kpJ"}));
   for (const auto& [viewsOnly, title] : {std::pair{false, "Job print - Kitchen.kpJ"}, {true, "Job pictures - Kitchen.kpJ"}}) {
     SCOPED_TRACE(title);
     MakeProject(3);
@@ -656,6 +672,51 @@ TEST_F(ProjectPrinting, AJobIsStartingOrUnderWayFromItsCommandToItsLastPage) {
   EXPECT_FALSE(Print.JobStarting || Print.JobUnderWay());
   Dialog.SetPresenter(&Boxes);
   Cut1.Printer = &Printer;
+}
+
+// A job stopped before its first page, while its print opens or while its
+// first cabinet is shown: nothing is printed, and it is told so, as a stop
+// with pages is told before where they went.
+TEST_F(ProjectPrinting, AJobStoppedBeforeItsFirstPageSaysSoAndPrintsNothing) {
+  struct TCase {
+    const char* Name;
+    bool Pictures;  // "Cabinets Only"
+    bool Opening;   // stopped while its print opens, else at its first cabinet
+    const char* Said;
+  };
+  for (const TCase& c : {TCase{"while its print opens", false, true, "Job print stopped before any cabinet."},
+                         TCase{"at its first cabinet", false, false, "Job print stopped before any cabinet."},
+                         TCase{"pictures, at the first cabinet", true, false, "Job pictures stopped before any cabinet."}}) {
+    SCOPED_TRACE(c.Name);
+    MakeProject(3);
+    THeldOpenPrinter slow;
+    Cut1.Printer = &slow;
+    std::vector<std::string> told;
+    Print.TellStopped = [&](const std::string& words) { told.push_back(words); };
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};  // paper
+    c.Pictures ? Print.CabinetViewsOnlyExecute() : Print.AllCabinetsJobCutListExecute();
+    ASSERT_TRUE(slow.Answer);
+    if (c.Opening) {
+      Print.StopJob();
+      EXPECT_TRUE(Print.Printing()) << "ended before its print opened";
+      std::exchange(slow.Answer, nullptr)();
+      EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.front().Message;
+    } else {
+      std::exchange(slow.Answer, nullptr)();
+      ViewBusy = false;
+      Print.JobPrintingATimer();
+      ASSERT_TRUE(ArmedB);
+      Print.StopJob();
+    }
+    EXPECT_EQ(told, Strings{c.Said});
+    EXPECT_FALSE(Print.Printing() || Print.JobRunning);
+    EXPECT_FALSE(ArmedA || ArmedB) << "the job goes on";
+    EXPECT_FALSE(slow.InJob());
+    EXPECT_TRUE(slow.Documents.empty());
+    Print.TellStopped = nullptr;
+    Cut1.Printer = &Printer;
+  }
 }
 
 TEST_F(ProjectPrinting, AJobPrintIntoAFileAsksForNoPaper) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,7 +24,8 @@
 namespace trevona::test {
 
 // Enter: the Return key on the button that has the focus, as the box opened.
-enum class TBoxStep { Escape, CloseWindow, Yes, No, Ok, Enter };
+// Leave: the box is left standing; the test answers it as it goes on.
+enum class TBoxStep { Escape, CloseWindow, Yes, No, Ok, Enter, Leave };
 
 inline const char* StepName(TBoxStep step) {
   switch (step) {
@@ -33,6 +35,7 @@ inline const char* StepName(TBoxStep step) {
     case TBoxStep::No: return "No";
     case TBoxStep::Ok: return "Ok";
     case TBoxStep::Enter: return "Enter";
+    case TBoxStep::Leave: return "nothing";
   }
   return "";
 }
@@ -58,7 +61,7 @@ class TRealBoxes {
  private:
   void Look() {
     auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
+    if (!box || !box->isVisible() || box == Left_) return;
     Shown.push_back(box->MessageLabel()->text().toStdString());
     if (WhileOpen) WhileOpen();
     if (Steps.empty()) {
@@ -68,6 +71,10 @@ class TRealBoxes {
     }
     const TBoxStep step = Steps.front();
     Steps.pop_front();
+    if (step == TBoxStep::Leave) {
+      Left_ = box;
+      return;
+    }
     const auto click = [box](TBoxButton which) {
       QPushButton* button = box->Button(which);
       if (button) QTest::mouseClick(button, Qt::LeftButton);
@@ -88,6 +95,7 @@ class TRealBoxes {
       case TBoxStep::Enter:
         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
         break;
+      case TBoxStep::Leave: break;
     }
     if (box->isVisible()) {
       ADD_FAILURE() << StepName(step) << " left the box open: " << Shown.back();
@@ -97,6 +105,7 @@ class TRealBoxes {
 
   IMessagePresenter* Script_;
   TQtMessagePresenter Real_;
+  QPointer<TMessageForm> Left_;  // the box left standing
   QTimer Watch_;
 };
 

@@ -1,6 +1,8 @@
 // The main window's output commands offscreen: the quote printed to a PDF
 // file, the print settings' captions and the DXF switch.
 #include <QAction>
+#include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <utility>
@@ -53,9 +55,19 @@ TEST_F(OutputWindow, TheQuoteIsPrintedToAPdfFileWithItsPriceAndCabinets) {
   Form->Projects().Controls.LaborCosts = "300";
   // Dated as the job date is written, as every other list.
   Form->CutListMenu().Today = [] { return QDate(2026, 12, 13); };
+  // The Cabinet page stands, its Undo where the person's pointer is.
+  byhand::ShowPage(Form->PageControl(), "ToolBarB");
+  auto* undo = Form->findChild<QToolButton*>("UndoButton");
+  ASSERT_TRUE(undo && undo->isVisible());
+  const QPoint spot = undo->mapTo(Form.get(), undo->rect().center());
+  ASSERT_EQ(Form->childAt(spot), undo);
   ASSERT_TRUE(ByMenu("PrintQuoteForm"));
   RunOut(Form->SessionTimer("QuoteClock"));
   ASSERT_TRUE(test::WaitUntil([&] { return PrinterIdle(); }));  // the quote's print
+  // The quote brings no other page forward: what stood under the pointer
+  // stands there still.
+  EXPECT_EQ(Form->PageControl()->currentWidget()->objectName().toStdString(), "ToolBarB");
+  EXPECT_EQ(Form->childAt(spot), undo) << "another page's control came under the pointer";
 
   const auto& lines = Form->Cut1().List;
   ASSERT_GT(lines.size(), 10u);

@@ -7,6 +7,7 @@
 // answered with the mouse and keys.
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdlib>
@@ -98,6 +99,9 @@ struct TCloseCase {
   std::vector<test::TBoxStep> Steps;
   std::vector<std::string> Asked;  // after the processing question and "See Nest"/"Continue"
   bool Closes;
+  // The window closed again at this box (counted as CloseAtBox), while the
+  // run's question stands; 0: not again.
+  std::size_t AgainAtBox = 0;
 };
 // Named by the case in the test's name, which stays the same from build to build.
 void PrintTo(const TCloseCase& c, std::ostream* out) { *out << c.Name; }
@@ -125,10 +129,14 @@ TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunWaitsForTheRunThenAsksFirs
   const TCloseCase& c = GetParam();
   test::TRealBoxes boxes(&Boxes);
   boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
-  bool sent = false;
+  bool sent = false, again = false;
   std::size_t mostOpen = 0;
   boxes.WhileOpen = [&] {
     mostOpen = std::max(mostOpen, OpenBoxes());
+    if (c.AgainAtBox > 0 && boxes.Shown.size() == c.AgainAtBox + 1 && !again) {
+      again = true;
+      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+    }
     if (boxes.Shown.size() != c.CloseAtBox + 1 || sent) return;
     sent = true;
     ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
@@ -157,6 +165,7 @@ TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunWaitsForTheRunThenAsksFirs
       << "the close was lost";
   ASSERT_TRUE(test::WaitPastPostedEvents());
   EXPECT_EQ(std::vector<std::string>(boxes.Shown.begin() + std::ptrdiff_t(runBoxes), boxes.Shown.end()), c.Asked);
+  EXPECT_EQ(again, c.AgainAtBox > 0) << "the box to close again at never came";
   EXPECT_TRUE(boxes.Steps.empty());
   EXPECT_EQ(mostOpen, 1u) << "two boxes stood open at once";
   EXPECT_EQ(Form->isVisible(), !c.Closes);
@@ -176,6 +185,10 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         TCloseCase{"AtTheProcessingQuestionThenNoThenNo", 0, {TBoxStep::No, TBoxStep::No}, {kClosedDuringRun},
                    false},
+        // A second close while "Close the program now?" stands is that
+        // close: it opens no second box, and No keeps the program.
+        TCloseCase{"AtTheProcessingQuestionThenNoThenClosedAgainAtTheRunsQuestionThenNo", 0,
+                   {TBoxStep::No, TBoxStep::No}, {kClosedDuringRun}, false, 1},
         TCloseCase{"AtTheProcessingQuestionThenEscapeThenEscape", 0, {TBoxStep::Escape, TBoxStep::Escape},
                    {kClosedDuringRun}, false},
         TCloseCase{"AtSeeNestThenContinueThenEnter", 1, {TBoxStep::Yes, TBoxStep::No, TBoxStep::Enter},
@@ -338,80 +351,223 @@ INSTANTIATE_TEST_SUITE_P(
                           true}),
     [](const ::testing::TestParamInfo<TProjectCloseCase>& info) { return std::string(info.param.Name); });
 
-// A print system slow to answer: the job's print opens only when the test
-// lets the answer come; what is printed inside it goes at once.
+// A print system slow to answer: a print opens only when the test lets the
+// answer come, and, where the test says, its pages are handed over only when
+// the test lets them go (as `lp` that hangs until its time limit). What is
+// printed inside an open print goes at once. Each answer may be a refusal,
+// in the words the test gives.
 class TSlowPrintSystem : public TRecordingPrinter {
  public:
   void Open(const std::string& title, std::function<void()> opened) override {
     const bool inJob = InJob();
     BeginJob(title);
-    if (inJob) {
+    if (inJob || !HoldsOpening) {
       if (opened) opened();
       return;
     }
+    Error_.clear();
     ++Opens;
     Answer_ = std::move(opened);
   }
-  bool Waits() const { return static_cast<bool>(Answer_); }
-  void Answer() {
-    auto answer = std::exchange(Answer_, nullptr);
-    if (answer) answer();
+  void Close(std::function<void()> done) override {
+    if (!HoldsHandOver) {
+      EndJob();
+      if (done) done();
+      return;
+    }
+    Handing_ = std::move(done);
   }
+  std::string LastError() const override { return Error_; }
+  bool Waits() const { return static_cast<bool>(Answer_); }
+  bool Hands() const { return static_cast<bool>(Handing_); }
+  // The print system answers the opening: `refusal` is why it cannot print.
+  void Answer(const std::string& refusal = {}) {
+    Error_ = refusal;
+    if (auto answer = std::exchange(Answer_, nullptr)) answer();
+  }
+  // The pages handed over: `failure` is why they were not taken.
+  void HandOver(const std::string& failure = {}) {
+    auto done = std::exchange(Handing_, nullptr);
+    Error_ = failure;
+    EndJob();
+    if (done) done();
+  }
+  bool HoldsOpening = true, HoldsHandOver = false;
   int Opens = 0;
 
  private:
-  std::function<void()> Answer_;
+  std::function<void()> Answer_, Handing_;
+  std::string Error_;
 };
 
-struct TJobCloseCase {
+constexpr const char* kJobStarts = "The printing is about to begin, please be sure there is paper in the printer.";
+constexpr const char* kStopJob = "A job print is under way. Stop it and close the program?";
+constexpr const char* kRefused = "Cannot print \"Job print - Untitled.kpJ\": the print system does not answer. Nothing "
+                                 "was printed.";
+constexpr const char* kNotTaken = "The printer \"Shop\" did not take the print \"Job print - Untitled.kpJ\": the print "
+                                  "system does not answer. Nothing was printed.";
+
+// Where in a job print or a quote the window is closed as a window manager
+// closes it.
+enum class TCloseAt {
+  FirstBox,    // at the job's first question, the project's cabinet edited
+  Waiting,     // the job's print waits for the print system, no box open
+  SecondCabinet,  // the job under way, at its second cabinet
+  LastCabinet,    // the job at its last cabinet; the question left standing until the job has ended
+  HandOver,    // the job's last page printed, its pages not yet handed over
+  Quote,       // just after "Quote Form": the quote counts, then waits for the print system
+};
+
+struct TPhaseCase {
   const char* Name;
+  bool Quote;     // "Quote Form", else "All Cabinets/ With Cutlist Each"
+  bool Edited;    // A1, the project's cabinet in the editor, edited and not saved
+  TCloseAt At;
   std::vector<test::TBoxStep> Steps;
-  std::vector<std::string> Asked;  // the job's start words by how they begin
-  bool Prints;                     // the job is printed, its three cabinets
+  // Every box in turn from the command on; the job's first words by how
+  // they begin.
+  std::vector<std::string> Asked;
+  // The print system answers the opening once this many boxes were shown
+  // and none stands; -1: while the question to stop the job stands.
+  int AnswerAfter;
+  const char* Refusal;   // why the print cannot open; empty: it opens
+  bool HandOverHangs;    // the hand-over waits for the test
+  const char* Failure;   // why the hand-over failed; empty: the pages were taken
+  int Pictures;          // the job's pages printed, each with its cabinet's picture; -1: one or two
   bool Closes;
+  bool Saved;  // the edit is in the project's file at the end
 };
-void PrintTo(const TJobCloseCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const TPhaseCase& c, std::ostream* out) { *out << c.Name; }
 
-class HeldCloseJobPrint : public HeldCloseWindow, public ::testing::WithParamInterface<TJobCloseCase> {
+class HeldClosePhase : public HeldCloseWindow, public ::testing::WithParamInterface<TPhaseCase> {
  protected:
   void TearDown() override {
     if (Form) Form->Cut1().Printer = nullptr;
     HeldCloseWindow::TearDown();
   }
+  int Pictures() const {
+    return static_cast<int>(std::count_if(Printer.Documents.begin(), Printer.Documents.end(),
+                                          [](const TRecordingPrinter::TDocument& d) { return !d.Pictures.empty(); }));
+  }
+  // The words of the box that stands, as the screen shows them.
+  static std::string StandingBox() {
+    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    return box && box->isVisible() ? box->MessageLabel()->text().toStdString() : std::string("(no box)");
+  }
   TSlowPrintSystem Printer;
 };
 
-constexpr const char* kJobStarts = "The printing is about to begin, please be sure there is paper in the printer.";
-
-// Print > All Cabinets/ With Cutlist Each with the project's cabinet edited,
-// and the window closed as a window manager closes it at the job's first
-// question. Escape there commands nothing: the close comes at once as any
-// close, with the window's question about the edit. Answered, the job is
-// commanded and waits for the print system: the close waits too, through
-// the job's pages, then asks whether to close at all. It never comes while
-// the print system has not answered.
-TEST_P(HeldCloseJobPrint, AWindowManagersCloseAtAJobPrintsFirstQuestionComesAsAnyCloseOrAfterTheJob) {
-  const TJobCloseCase& c = GetParam();
+// A project of three cabinets, then "All Cabinets/ With Cutlist Each" or
+// "Quote Form", and the window closed as a window manager closes it at a
+// phase of the job or the quote. A job print asks first whether to stop
+// it, from its command to its last page, and that question stands alone:
+// the job's first words and a refusal wait for its answer, and when the
+// job ends under it, it stays, so the click meant for it answers it. Yes
+// waits for the job's pages to be handed over (a failure is told), then
+// the usual questions; No keeps everything. A close during the quote waits
+// for its print, then asks whether to close at all. Never do two boxes
+// stand at once, and the program never ends before its print is done.
+TEST_P(HeldClosePhase, AWindowManagersCloseDuringAJobPrintOrAQuoteAsksFirstAndEndsNothingEarly) {
+  const TPhaseCase& c = GetParam();
   EditedCab().dims[Dim::CabinetDepth] = Depth;
   Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes};
   ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Sink.k3D", "Drawers.k3D", "Filler.k3D"}));
   Boxes.Answers.clear();
-  EditedCab().dims[Dim::CabinetWidth] += 1;
+  const std::filesystem::path project = Data / "Projects" / "Untitled.kpJ";
+  auto before = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(project, *before));
+  if (c.Edited) EditedCab().dims[Dim::CabinetWidth] += 1;
+  const double width = Cab().dims[Dim::CabinetWidth];
   Form->Cut1().Printer = &Printer;
+  Printer.HoldsOpening = c.AnswerAfter != 0 || c.At == TCloseAt::Waiting || c.Quote;
+  Printer.HoldsHandOver = c.HandOverHangs;
   for (const char* clock : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(clock)->setInterval(200);
+  const TPrintCommands& job = Form->OutputMenus().PrintCommands();
   test::TRealBoxes boxes(&Boxes);
   boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
   std::size_t mostOpen = 0;
-  CloseAtTheFirstBox(boxes, mostOpen);
-  ASSERT_TRUE(ByMenu("AllCabinetsJobCutList"));
-  if (c.Prints) {
-    ASSERT_TRUE(test::WaitUntil([&] { return Printer.Waits(); })) << "the job asked for no print";
-    ASSERT_TRUE(test::WaitPastPostedEvents());
-    EXPECT_FALSE(Form->Closed()) << "closed while the job waited for the print system";
-    EXPECT_TRUE(Form->isVisible());
-    Printer.Answer();
+  bool startedUnderTheQuestion = false;
+  boxes.WhileOpen = [&] {
+    mostOpen = std::max(mostOpen, OpenBoxes());
+    if (c.At == TCloseAt::FirstBox && boxes.Shown.size() == 1) {
+      ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+    }
+    if (boxes.Shown.back() == kStopJob && c.AnswerAfter < 0 && Printer.Waits()) {
+      // The print system answers while the question stands; then the
+      // person answers the question.
+      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(box);
+      const bool yes = boxes.Steps.front() == TBoxStep::Yes;
+      boxes.Steps.front() = TBoxStep::Leave;
+      QTimer::singleShot(0, box, [&, box, yes] {
+        Printer.Answer(c.Refusal);
+        if (!test::WaitPastPostedEvents()) ADD_FAILURE() << "the answer was never taken";
+        mostOpen = std::max(mostOpen, OpenBoxes());
+        startedUnderTheQuestion = job.JobUnderWay();
+        QTest::mouseClick(box->Button(yes ? TBoxButton::Yes : TBoxButton::No), Qt::LeftButton);
+      });
+    }
+    if (boxes.Shown.back() == kStopJob && c.At == TCloseAt::LastCabinet) {
+      // The question is left standing; the person reaches for its Yes, and
+      // the job ends meanwhile. The click lands where Yes stood.
+      auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(box);
+      QPushButton* yes = box->Button(TBoxButton::Yes);
+      ASSERT_TRUE(yes);
+      const QPoint spot = yes->mapToGlobal(yes->rect().center());
+      ASSERT_TRUE(test::WaitUntil([&] { return !job.JobUnderWay() && Pictures() == 3 && !Printer.InJob(); }, 120000));
+      ASSERT_TRUE(test::WaitPastPostedEvents());
+      ASSERT_EQ(StandingBox(), kStopJob) << "the question went when the job ended";
+      QWidget* shown = QApplication::activeModalWidget();
+      QWidget* under = shown->childAt(shown->mapFromGlobal(spot));
+      ASSERT_TRUE(under) << "nothing where Yes stood";
+      QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(spot));
+    }
+  };
+  const auto closeWhen = [&](const std::function<bool()>& phase) {
+    ASSERT_TRUE(test::WaitUntil(phase, 120000)) << "the phase never came";
+    EXPECT_EQ(OpenBoxes(), 0u) << StandingBox();
+    ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+  };
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction(c.Quote ? "PrintQuoteForm"
+                                                                                : "AllCabinetsJobCutList")));
+  switch (c.At) {
+    case TCloseAt::FirstBox: break;
+    case TCloseAt::Waiting: ASSERT_NO_FATAL_FAILURE(closeWhen([&] { return Printer.Waits(); })); break;
+    case TCloseAt::SecondCabinet:
+      ASSERT_NO_FATAL_FAILURE(closeWhen([&] {
+        return job.JobUnderWay() && job.JobPrintIndex == 1 && Form->SessionTimer("JobPrintingB")->isActive();
+      }));
+      break;
+    case TCloseAt::LastCabinet:
+      ASSERT_NO_FATAL_FAILURE(closeWhen([&] {
+        return job.JobUnderWay() && job.JobPrintIndex == 2 && Form->SessionTimer("JobPrintingB")->isActive();
+      }));
+      break;
+    case TCloseAt::HandOver: ASSERT_NO_FATAL_FAILURE(closeWhen([&] { return Printer.Hands(); })); break;
+    case TCloseAt::Quote: ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager()); break;
   }
-  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= c.Asked.size(); }, 120000))
+  if (c.AnswerAfter > 0 || (c.AnswerAfter == 0 && Printer.HoldsOpening)) {
+    ASSERT_TRUE(test::WaitUntil([&] {
+      return Printer.Waits() && OpenBoxes() == 0 && boxes.Shown.size() >= std::size_t(c.AnswerAfter);
+    })) << "the print system was never asked: " << (boxes.Shown.empty() ? "" : boxes.Shown.back());
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_FALSE(Form->Closed()) << "the program ended while the print system was asked";
+    EXPECT_EQ(OpenBoxes(), 0u) << StandingBox();
+    Printer.Answer(c.Refusal);
+  }
+  if (c.HandOverHangs) {
+    ASSERT_TRUE(test::WaitUntil([&] { return Printer.Hands() && OpenBoxes() == 0; }, 120000))
+        << "the pages were never handed over: " << (boxes.Shown.empty() ? "" : boxes.Shown.back());
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_FALSE(Form->Closed()) << "the program ended before the job's pages were handed over";
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(OpenBoxes(), 0u) << StandingBox();
+    Printer.HandOver(c.Failure);
+  }
+  ASSERT_TRUE(test::WaitUntil(
+      [&] { return boxes.Shown.size() >= c.Asked.size() && !job.Printing() && (!c.Closes || Form->Closed()); },
+      120000))
       << "the close was lost: " << (boxes.Shown.empty() ? std::string("no box") : boxes.Shown.back())
       << (Form->isVisible() ? "" : " (the window has gone)");
   ASSERT_TRUE(test::WaitPastPostedEvents());
@@ -419,29 +575,93 @@ TEST_P(HeldCloseJobPrint, AWindowManagersCloseAtAJobPrintsFirstQuestionComesAsAn
   ExpectAsked(boxes.Shown, c.Asked, kJobStarts);
   EXPECT_TRUE(boxes.Steps.empty());
   EXPECT_EQ(mostOpen, 1u) << "two boxes stood open at once";
-  EXPECT_EQ(Printer.Opens, c.Prints ? 1 : 0);
+  EXPECT_FALSE(startedUnderTheQuestion) << "the job started under the question";
   EXPECT_EQ(Form->Closed(), c.Closes);
   EXPECT_EQ(Form->isVisible(), !c.Closes);
-  if (c.Prints) {
-    EXPECT_FALSE(Form->OutputMenus().PrintCommands().JobUnderWay());
-    const auto pictures = std::count_if(Printer.Documents.begin(), Printer.Documents.end(),
-                                        [](const TRecordingPrinter::TDocument& d) { return !d.Pictures.empty(); });
-    EXPECT_EQ(pictures, 3) << "a picture for each cabinet";
+  EXPECT_FALSE(job.Printing());
+  EXPECT_FALSE(Printer.InJob());
+  if (c.Pictures < 0) {
+    EXPECT_TRUE(Pictures() == 1 || Pictures() == 2) << Pictures() << " pages of a job stopped at its second cabinet";
+  } else {
+    EXPECT_EQ(Pictures(), c.Pictures);
   }
+  if (c.Quote) {
+    EXPECT_EQ(Printer.Jobs, std::vector<std::string>{"Quote - Untitled.kpJ"});
+    ASSERT_FALSE(Printer.Documents.empty());
+    const auto& texts = Printer.Documents.front().Texts;
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const TRecordingPrinter::TTextItem& t) { return t.Text.find("Quote: $") != std::string::npos; }))
+        << "the quote's page";
+  }
+  if (!c.Closes) {
+    EXPECT_DOUBLE_EQ(Cab().dims[Dim::CabinetWidth], width);
+  }
+  // Nothing but the person's own answer to the cabinet's question puts
+  // the edit in the project.
+  auto read = std::make_unique<TProjectRecord>();
+  ASSERT_TRUE(ReadProjectFile(project, *read));
+  EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], c.Saved ? width : before->Dims[Dim::CabinetWidth][0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, HeldCloseJobPrint,
+    Phases, HeldClosePhase,
     ::testing::Values(
-        TJobCloseCase{"EscapeThenEscape", {TBoxStep::Escape, TBoxStep::Escape},
-                      {kProjectCabinetQuestion, kProjectCabinetQuestion}, false, false},
-        TJobCloseCase{"EnterThenOkThenEnter", {TBoxStep::Enter, TBoxStep::Ok, TBoxStep::Enter},
-                      {kProjectCabinetQuestion, kJobStarts, kClosedDuringRun}, true, false},
-        TJobCloseCase{"NoThenOkThenOkThenYesThenNo",
-                      {TBoxStep::No, TBoxStep::Ok, TBoxStep::Ok, TBoxStep::Yes, TBoxStep::No},
-                      {kProjectCabinetQuestion, kSavedUsed, kJobStarts, kClosedDuringRun, kProjectCabinetQuestion},
-                      true, true}),
-    [](const ::testing::TestParamInfo<TJobCloseCase>& info) { return std::string(info.param.Name); });
+        // At the job's first question: Escape commands nothing, and the
+        // close is any close; answered, the job is commanded and the close
+        // asks whether to stop it while it waits for the print system.
+        TPhaseCase{"AtTheCabinetsQuestionEscapeThenEscape", false, true, TCloseAt::FirstBox,
+                   {TBoxStep::Escape, TBoxStep::Escape}, {kProjectCabinetQuestion, kProjectCabinetQuestion}, 0, "",
+                   false, "", 0, false, false},
+        TPhaseCase{"AtTheCabinetsQuestionEnterThenNoThenOk", false, true, TCloseAt::FirstBox,
+                   {TBoxStep::Enter, TBoxStep::No, TBoxStep::Ok}, {kProjectCabinetQuestion, kStopJob, kJobStarts}, 2,
+                   "", false, "", 3, false, true},
+        TPhaseCase{"AtTheCabinetsQuestionNoThenOkThenYesThenNo", false, true, TCloseAt::FirstBox,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::Yes, TBoxStep::No},
+                   {kProjectCabinetQuestion, kSavedUsed, kStopJob, kProjectCabinetQuestion}, 3, "", false, "", 0, true,
+                   false},
+        // Waiting for the print system, no box open.
+        TPhaseCase{"WaitingThenNoThenOk", false, false, TCloseAt::Waiting, {TBoxStep::No, TBoxStep::Ok},
+                   {kStopJob, kJobStarts}, 1, "", false, "", 3, false, false},
+        TPhaseCase{"WaitingTheAnswerComesUnderTheQuestionThenNoThenOk", false, false, TCloseAt::Waiting,
+                   {TBoxStep::No, TBoxStep::Ok}, {kStopJob, kJobStarts}, -1, "", false, "", 3, false, false},
+        TPhaseCase{"WaitingThenYes", false, false, TCloseAt::Waiting, {TBoxStep::Yes}, {kStopJob}, 1, "", false, "", 0,
+                   true, false},
+        TPhaseCase{"WaitingRefusedUnderTheQuestionThenYesThenOk", false, false, TCloseAt::Waiting,
+                   {TBoxStep::Yes, TBoxStep::Ok}, {kStopJob, kRefused}, -1, kRefused, false, "", 0, true, false},
+        TPhaseCase{"WaitingEditedThenYesThenRefusedThenOkThenEscape", false, true, TCloseAt::Waiting,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::Yes, TBoxStep::Ok, TBoxStep::Escape},
+                   {kProjectCabinetQuestion, kSavedUsed, kStopJob, kRefused, kProjectCabinetQuestion}, 3, kRefused,
+                   false, "", 0, false, false},
+        // Under way.
+        TPhaseCase{"UnderWayThenNo", false, false, TCloseAt::SecondCabinet, {TBoxStep::Ok, TBoxStep::No},
+                   {kJobStarts, kStopJob}, 0, "", false, "", 3, false, false},
+        TPhaseCase{"UnderWayEditedThenYesThenEscape", false, true, TCloseAt::SecondCabinet,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::Ok, TBoxStep::Yes, TBoxStep::Escape},
+                   {kProjectCabinetQuestion, kSavedUsed, kJobStarts, kStopJob, kProjectCabinetQuestion}, 0, "", false,
+                   "", -1, false, false},
+        // The job ends while the question stands: the Yes meant for it
+        // answers it, and the cabinet's question comes after.
+        TPhaseCase{"TheJobEndsUnderTheQuestionThenYesWhereItStoodThenEscape", false, true, TCloseAt::LastCabinet,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::Ok, TBoxStep::Leave, TBoxStep::Escape},
+                   {kProjectCabinetQuestion, kSavedUsed, kJobStarts, kStopJob, kProjectCabinetQuestion}, 0, "", false,
+                   "", 3, false, false},
+        // The hand-over hangs: the program waits for it, and tells a
+        // failure before it ends.
+        TPhaseCase{"UnderWayThenYesTheHandOverHangsThenFailsThenOk", false, false, TCloseAt::SecondCabinet,
+                   {TBoxStep::Ok, TBoxStep::Yes, TBoxStep::Ok}, {kJobStarts, kStopJob, kNotTaken}, 0, "", true,
+                   kNotTaken, -1, true, false},
+        TPhaseCase{"AtTheHandOverThenTheRunsQuestionYes", false, false, TCloseAt::HandOver,
+                   {TBoxStep::Ok, TBoxStep::Yes}, {kJobStarts, kClosedDuringRun}, 0, "", true, "", 3, true, false},
+        TPhaseCase{"AtTheHandOverThenFailsThenOkThenTheRunsQuestionEnter", false, false, TCloseAt::HandOver,
+                   {TBoxStep::Ok, TBoxStep::Ok, TBoxStep::Enter}, {kJobStarts, kNotTaken, kClosedDuringRun}, 0, "",
+                   true, kNotTaken, 3, false, false},
+        // The quote, counting with no box open, then waiting for the print
+        // system: its page is printed, then the run's question.
+        TPhaseCase{"TheQuoteCountingThenYes", true, false, TCloseAt::Quote, {TBoxStep::Yes}, {kClosedDuringRun}, 0, "",
+                   false, "", 0, true, false},
+        TPhaseCase{"TheQuoteCountingThenNo", true, false, TCloseAt::Quote, {TBoxStep::No}, {kClosedDuringRun}, 0, "",
+                   false, "", 0, false, false}),
+    [](const ::testing::TestParamInfo<TPhaseCase>& info) { return std::string(info.param.Name); });
 
 // A nest window left open from an earlier run holds no close: given while
 // a box is open over the window, the close comes once the box is answered,

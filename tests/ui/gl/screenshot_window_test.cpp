@@ -17,6 +17,7 @@
 
 #include "dialogs/XiDialog.h"
 #include "cutlist/Cut.h"
+#include "cutlist/qt/CutListForm.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Printer.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <algorithm>
+#include <QTest>
 #include <QTimer>
 #include <QComboBox>
 #include <QLabel>
@@ -59,7 +61,6 @@
 #include "ui/HelpMenu.h"
 #include "ui/OutputMenus.h"
 #include "support/ByHand.h"
-#include "support/WindowManagerClose.h"
 #include "dialogs/qt/MessageForm.h"
 #include <QPointer>
 #include <QWindow>
@@ -897,63 +898,6 @@ TEST_F(KeptEditWindow, TheWindowClosedDuringAJobPrintAsksToStopItThenAboutTheEdi
   EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
 }
 
-// A2 widened to 31 and kept out of a job print by No; the window closed as
-// a window manager closes it while the job shows its last cabinet, and the
-// question whether to stop the job left unanswered. The job ends meanwhile:
-// the question goes by itself, for nothing is left to stop, and the close
-// goes on to the question about the person's A2, as it comes without a job.
-// Escape on it keeps the window and the edit; every page was printed.
-TEST_F(KeptEditWindow, AStopQuestionLeftOpenGoesWhenTheJobEndsAndTheCloseGoesOn) {
-  ASSERT_NO_FATAL_FAILURE(AddThreeAndPickA2());
-  const TFraction& units = Form->Fraction1();
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
-  QComboBox* dims = Form->Cabinet().DimsSort();
-  Answer(31);
-  byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Width")));
-  Settle();
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
-  const std::string stopQuestion = "A job print is under way. Stop it and close the program?";
-  const std::string editQuestion =
-      "This cabinet has not been saved, do you wish to save it into the project \"Untitled.kpJ\"?";
-  TPrintCommands& job = Form->OutputMenus().PrintCommands();
-  Form->Cut1().Printer = &Printer;
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
-  Boxes.Answers = {TBoxButton::No, TBoxButton::Ok, TBoxButton::Ok};  // the edit kept out, the words, paper
-  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(WaitUntil(
-      [&] { return job.JobRunning && job.JobPrintIndex == 2 && Form->SessionTimer("JobPrintingB")->isActive(); }));
-
-  // The boxes on the screen, each read once; the stop question is left be.
-  TQtMessagePresenter real;
-  IMessagePresenter* const script = SetDefaultMessagePresenter(&real);
-  std::vector<std::string> shown;
-  bool stayed = false;
-  QPointer<TMessageForm> last;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible()) return;
-    const std::string words = box->MessageLabel()->text().toStdString();
-    if (box != last) shown.push_back(words);
-    last = box;
-    const bool answer = words != stopQuestion || !job.JobUnderWay();
-    stayed = stayed || (words == stopQuestion && !job.JobUnderWay());
-    if (answer) QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape);
-  });
-  look.start(10);
-  ASSERT_NO_FATAL_FAILURE(test::CloseAsTheWindowManager(*Form));
-  look.stop();
-  SetDefaultMessagePresenter(script);
-  EXPECT_FALSE(stayed) << "the question to stop the job stayed after the job had ended";
-  EXPECT_EQ(shown, (std::vector<std::string>{stopQuestion, editQuestion}));
-  EXPECT_TRUE(Form->isVisible());
-  EXPECT_FALSE(job.JobUnderWay());
-  EXPECT_EQ(Printer.All.size(), 3u) << "the job was stopped";
-  Settle();
-  EXPECT_EQ(Drawn("StatusBar3", 1), "Cab2.k3D");
-  EXPECT_EQ(Drawn("StatusBar1", 0), units.LengthText(31));
-}
-
 // The Project page's customer fields shown, the first name's field clicked,
 // then a job print. During the job the last name's field is clicked as the
 // screen hands a click to the window, or the job's Stop pressed. After the
@@ -1238,6 +1182,29 @@ TEST_F(ScreenShotWindow, AJobPrintStoppedPartWayIsToldAndTitledAsStopped) {
   EXPECT_EQ(PicturePages(pdf).size(), 2u);
 }
 
+// Without a printer, a job print stopped with its Stop button while it
+// shows its first cabinet, before that cabinet's page: no PDF is written,
+// and the status bar says that it stopped before any cabinet.
+TEST_F(ScreenShotWindow, AJobPrintStoppedBeforeItsFirstPageSaysSo) {
+  ASSERT_TRUE(Open("trevona-jobstopfirst"));
+  TMainForm& form = *Form;
+  TNoQueues none;
+  ASSERT_TRUE(ReadyJobPrint(none));
+  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(500);
+  TPrintCommands& job = form.OutputMenus().PrintCommands();
+  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return job.JobRunning && job.JobPrintIndex == 0 && form.SessionTimer("JobPrintingB")->isActive(); }));
+  auto* stop = form.findChild<QPushButton*>("JobPrintStop");
+  ASSERT_TRUE(stop && stop->isVisible());
+  QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
+  ASSERT_TRUE(WaitUntil([&] { return !job.Printing() && !form.Printer().Waiting(); }));
+  ExpectNothingMoreOfTheJob(form);
+  EXPECT_TRUE(form.Printer().Written().empty()) << form.Printer().Written().front();
+  const QString told = QStringLiteral("Job print stopped before any cabinet.");
+  EXPECT_EQ(test::ShownStatusMessage(form, told).toStdString(), told.toStdString());
+}
+
 // "Cabinets Only": each cabinet's picture on a page of its own, the cabinet
 // as large as the page's printable area takes it (a quarter inch all
 // round): across its whole width or down its whole height, whatever the
@@ -1465,36 +1432,57 @@ TEST_F(ScreenShotWindow, APrintCommandedDuringAJobPrintIsNotAPageOfIt) {
 }
 
 // "Screen View Only" names what the view holds: the cabinet, the room or
-// its floor plan.
+// its floor plan. "Cutlist Viewer/Screen View" names the list it prints
+// as well: the project's rip list printed under the room is titled so.
 TEST_F(ScreenShotWindow, AViewPrintIsTitledForWhatTheViewHolds) {
   ASSERT_TRUE(OpenForViewPrints("trevona-viewtitles"));
   TMainForm& form = *Form;
+  auto* viewer = dynamic_cast<TQtReportViewer*>(form.Cut1().Viewer);
+  ASSERT_NE(viewer, nullptr) << "the window's own viewer";
+  int views = 0;
+  viewer->OnShown = [&views](TCutListForm& list) {
+    ++views;
+    QTest::keyClick(&list, Qt::Key_Escape);
+  };
   struct TCase {
     const char* page;
     bool plan;
+    const char* command;
+    const char* list;  // the Project page's button that makes the list first
     std::string title;
   };
-  for (const TCase& c : {TCase{"ToolBarB", false, ""},
-                         TCase{"ToolBarD", false, "Room view - Kitchen - Untitled.kpJ"},
-                         TCase{"ToolBarD", true, "Floor plan - Kitchen - Untitled.kpJ"}}) {
-    SCOPED_TRACE(c.page + std::string(c.plan ? " plan" : ""));
+  for (const TCase& c :
+       {TCase{"ToolBarB", false, "CabinetViewOnly", nullptr, ""},
+        TCase{"ToolBarD", false, "CabinetViewOnly", nullptr, "Room view - Kitchen - Untitled.kpJ"},
+        TCase{"ToolBarD", true, "CabinetViewOnly", nullptr, "Floor plan - Kitchen - Untitled.kpJ"},
+        TCase{"ToolBarD", false, "PrintViewCutList", "FullJobRipList",
+              "Project rip list - Untitled.kpJ and Room view - Kitchen - Untitled.kpJ"}}) {
+    SCOPED_TRACE(c.page + std::string(c.plan ? " plan, " : ", ") + c.command);
+    if (c.list) {
+      byhand::ShowPage(Pages, "ToolBarC");
+      ASSERT_TRUE(WaitSettled());
+      const int shown = views;
+      byhand::Press(form.findChild<QToolButton*>(QString::fromLatin1(c.list)));
+      ASSERT_TRUE(WaitUntil([&] { return views > shown; })) << "the list was not shown";
+    }
     byhand::ShowPage(Pages, c.page);
     ASSERT_TRUE(WaitSettled());
-    if (c.plan) {
+    if (Plan->isChecked() != c.plan) {
       byhand::Press(Plan);
       ASSERT_TRUE(WaitSettled());
     }
     const std::size_t printed = form.Printer().Written().size();
     const std::string title = c.title.empty() ? "Cabinet view - " + form.Cut1().FileName : c.title;
-    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("CabinetViewOnly")));
+    ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction(c.command)));
     ASSERT_TRUE(WaitUntil([&] { return form.Printer().Written().size() > printed; }));
     const fs::path pdf = form.Printer().Written().back();
     const std::string info = test::RunCommand("pdfinfo '" + pdf.string() + "'").Output;
     EXPECT_NE(info.find("Title:           " + title + "\n"), std::string::npos) << info;
     test::RunCommand("pdftoppm -r 40 -png -singlefile '" + pdf.string() + "' '" + TREVONA_TEST_OUTPUT +
-                     "/view-print-" + (c.plan ? "plan" : c.page) + "'");
+                     "/view-print-" + (c.plan ? "plan" : c.page) + (c.list ? "-with-list" : "") + "'");
   }
   if (Plan->isChecked()) byhand::Press(Plan);
+  viewer->OnShown = nullptr;
 }
 
 }  // namespace
