@@ -26,26 +26,37 @@ namespace {
 // never written through. A symbolic link, or a file with more than one
 // name, is not taken for the list's lines either: the list fails. -1 when
 // it cannot be opened.
-int OpenOwnList(int folder, const std::string& name) {
-  const int made =
+int OpenOwnList(int folder, const std::string& name, const std::function<void(std::string_view)>& made,
+                TWriteFailure& failure) {
+  const int fd =
       ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (made >= 0 || errno != EEXIST) return made;
+  if (fd >= 0 && made) made(IdentityField(fd));
+  if (fd >= 0 || errno != EEXIST) {
+    if (fd < 0) failure = {errno, true};
+    return fd;
+  }
   std::uint64_t links = 0;
   const std::optional<std::string> before = ReadWholeFileIn(folder, name, &links);
   if (!before || links != 1) return -1;
   std::string tmp;
-  const int fd = OpenTemporaryIn(folder, name, tmp);
-  if (fd < 0) return -1;
-  if (!WriteAllTo(fd, *before)) {
-    ::close(fd);
+  const int own = OpenTemporaryIn(folder, name, tmp);
+  if (own < 0) {
+    failure = {errno, true};
+    return -1;
+  }
+  if (made) made(IdentityField(own));
+  if (!WriteAllTo(own, *before)) {
+    failure = {errno, false};
+    ::close(own);
     RemoveTemporaryIn(folder, tmp);
     return -1;
   }
   if (!MoveIntoPlaceIn(folder, tmp, name)) {
-    ::close(fd);
+    failure = {errno, false};
+    ::close(own);
     return -1;
   }
-  return fd;
+  return own;
 }
 
 }  // namespace
@@ -90,6 +101,7 @@ void TDxfPartsList::SwitchTo(const std::string& path) {
   CloseFile();
   Path_ = path;
   Lost_ = OnDisk_ = false;
+  Failure_ = {};
 }
 
 bool TDxfPartsList::Add(std::string_view line) {
@@ -106,10 +118,11 @@ bool TDxfPartsList::Flush(int folder) {
     return false;
   }
   if (Written_ >= Text_.size()) return true;
-  if (Fd_ < 0 && folder >= 0) Fd_ = OpenOwnList(folder, Name());
+  if (Fd_ < 0 && folder >= 0) Fd_ = OpenOwnList(folder, Name(), Made, Failure_);
   const std::string_view waiting = std::string_view(Text_).substr(Written_);
   Written_ = Text_.size();
   if (Fd_ < 0 || !WriteAllTo(Fd_, waiting)) {
+    if (Fd_ >= 0) Failure_ = {errno, false};
     Lose(folder);
     return false;
   }
@@ -147,9 +160,11 @@ bool TDxfPartsList::RewriteIfGone(int folder) {
   // Whole or not at all: a list that cannot be written whole now would
   // lack these lines under later ones.
   if (folder >= 0 && WriteWholeFileIn(folder, Name(), Text_, TWriteMode::Safe)) {
+    if (Made) Made(IdentityField(folder, Name()));
     OnDisk_ = true;
     return true;
   }
+  if (folder >= 0) Failure_ = {errno, false};
   Lost_ = true;
   return false;
 }
@@ -158,6 +173,7 @@ void TDxfPartsList::Clear() {
   Text_.clear();
   Written_ = 0;
   Lost_ = OnDisk_ = false;
+  Failure_ = {};
   CloseFile();
 }
 

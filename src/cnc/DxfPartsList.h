@@ -3,8 +3,11 @@
 // appended to the list file in large writes (a write per line cost as much
 // as a part file).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "cnc/DxfRunFiles.h"
 
 namespace trevona {
 
@@ -66,6 +69,11 @@ class TDxfPartsList {
   const std::string& Text() const { return Text_; }
   // Drops every line held and closes the list file.
   void Clear();
+  // Why the last write of the list that failed failed.
+  const TWriteFailure& Failure() const { return Failure_; }
+  // Called with the identity of the list's file (IdentityField) each time
+  // the run makes it, before a line goes in.
+  std::function<void(std::string_view)> Made;
 
  private:
   void CloseFile();
@@ -82,6 +90,7 @@ class TDxfPartsList {
   std::size_t Written_ = 0;     // how much of Text_ is on disk
   bool Lost_ = false;           // a write failed this run: the list is not on disk
   bool OnDisk_ = false;         // lines of the list went to its file this run
+  TWriteFailure Failure_;
 };
 
 }  // namespace trevona

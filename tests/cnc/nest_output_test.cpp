@@ -553,8 +553,8 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   std::string lf = empty;
   for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
-  Write(sheet, lf);  // copies come out with CRLF line ends
-  Write(rev, empty);
+  WriteAsTheRun(Dxf, sheet, lf);  // copies come out with CRLF line ends
+  WriteAsTheRun(Dxf, rev, empty);
   const fs::path saves = Root / "Nests";
   fs::create_directories(saves);
   Dxf.NestedFiles = {sheet.string() + ",48,96,1,Birch ply-0.75,13"};
@@ -623,7 +623,9 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   fs::remove(sheet);
   const TNestMessage m = SaveNest(Dxf);
   EXPECT_EQ(m.Kind, TNestMessageKind::Error);
-  EXPECT_NE(m.Text.find(sheet.string()), std::string::npos);
+  EXPECT_EQ(m.Text, "The nest was not saved: no sheet of it stands in " + Dxf.OutputFolder().string() +
+                        " as the DXF run wrote it:\rBirch ply-0.75-1.dxf: it was taken out since the DXF run wrote "
+                        "it.\r\rNothing was written or taken out.");
 }
 
 // A nest saved over the nest saved there before: what that save put there
@@ -635,7 +637,7 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const fs::path out = Data / "DXFFolder";
   for (const char* name : {"Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf", "Birch ply-0.75-Rev/Door-A1.dxf"})
-    Write(out / name, empty);
+    WriteAsTheRun(Dxf, out / name, empty);
   const fs::path saves = Root / "Nests", folder = saves / "Kitchen";
   fs::create_directories(saves);
   Dxf.NestSavePath = saves.string();
@@ -707,8 +709,8 @@ class NestSavedBefore : public NestOutput {
     NestOutput::SetUp();
     Saves = Root / "Nests";
     Folder = Saves / "Kitchen";
-    for (int n : {1, 2, 3}) Write(Source(n), Sheet(n));
-    Write(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf", Sheet(9));
+    for (int n : {1, 2, 3}) WriteAsTheRun(Dxf, Source(n), Sheet(n));
+    WriteAsTheRun(Dxf, Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf", Sheet(9));
     fs::create_directories(Saves);
     Dxf.NestSavePath = Saves.string();
     Dxf.DXFProject = "Kitchen.kpJ";
@@ -912,7 +914,7 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
 TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTheWord) {
   const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nEOF\r\n";
   const std::string drawn = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's own sheet 4\r\n0\r\nEOF\r\n";
-  Write(Source(4), Sheet(4));
+  WriteAsTheRun(Dxf, Source(4), Sheet(4));
   const auto saveFourSheetsOverThree = [&] {
     SaveThreeSheetsThenMakeOne();
     Dxf.NestedFiles.clear();
@@ -989,7 +991,7 @@ TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTh
 TEST_F(NestSavedBefore, ASheetCorrectedWhileTheQuestionIsOpenIsNotWrittenOver) {
   const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const std::string drawn = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's own sheet 4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
-  Write(Source(4), Sheet(4));
+  WriteAsTheRun(Dxf, Source(4), Sheet(4));
   const std::string question =
       "The folder " + Folder.string() +
       " holds 1 file at a name this nest's files take that the program did not save there as it stands:\rBirch "
@@ -1249,7 +1251,7 @@ TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const std::string old = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n";
   const fs::path out = Data / "DXFFolder";
-  Write(out / "Birch ply-0.75-1.dxf", empty);
+  WriteAsTheRun(Dxf, out / "Birch ply-0.75-1.dxf", empty);
   const fs::path saves = Root / "Nests", folder = saves / "Kitchen";
   Dxf.NestSavePath = saves.string();
   Dxf.DXFProject = "Kitchen.kpJ";
@@ -1344,7 +1346,7 @@ TEST_F(NestOutput, AFolderReplacedByALinkDuringASaveLeadsNoWriteElsewhere) {
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const std::string sheet = "999\r\nnew\r\n" + empty, theirs = "999\r\nthe shop's own drawing\r\n" + empty;
   const fs::path out = Data / "DXFFolder";
-  Write(out / "Birch ply-0.75-1.dxf", sheet);
+  WriteAsTheRun(Dxf, out / "Birch ply-0.75-1.dxf", sheet);
   const fs::path saves = Root / "Nests", folder = saves / "Kitchen", moved = saves / "Kitchen 2",
                  elsewhere = Root / "Shop drawings";
   Dxf.NestSavePath = saves.string();

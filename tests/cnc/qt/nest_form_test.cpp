@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <cerrno>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -221,10 +222,15 @@ TEST_F(NestFormTest, TheLabelFormatsScaleSizesTheDrawingAndTheWindow) {
 // next sheet, written, is drawn as ever.
 TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
   for (int i = 0; i < 31; ++i) AddPart("Part" + std::to_string(i), 30, 40);
-  ASSERT_TRUE(Dxf.NestSheets());
+  // Sheet 1's write refused at a size limit: no file for it.
+  SetWriteStepFault([](TWriteStep step, const std::string& name) {
+    return step == TWriteStep::Write && name == "Birch ply-0.75-1.dxf" ? EFBIG : 0;
+  });
+  const bool nested = Dxf.NestSheets();
+  SetWriteStepFault({});
+  ASSERT_TRUE(nested);
   ASSERT_GE(Dxf.NestedFiles.size(), 2u);
-  // As a write refused at a size limit leaves it: no file for sheet 1.
-  ASSERT_TRUE(fs::remove(GetField(Dxf.NestedFiles[0], 0, ',')));
+  ASSERT_FALSE(fs::exists(GetField(Dxf.NestedFiles[0], 0, ',')));
   TRecordingPrinter printer;
   TNestForm form(Dxf, printer, Root / "Data");
   ASSERT_TRUE(form.ReadLabelFormat());
