@@ -530,6 +530,61 @@ TEST_F(DxfRunBeside, AStartPassesOverARecordLineCutShort) {
   }
 }
 
+// A file at the name of a run's record that no run of the program wrote
+// there is neither obeyed nor removed, by the program's start or by a run's:
+// a person's list of files at the name an earlier version gave its record,
+// or at the name of a record of a program that ended, a record copied from
+// another file (its first line ties it to that file, not to this one), and
+// an empty one. Every file it names stays, and so does it.
+TEST_F(DxfRunBeside, AFileAtARunRecordsNameTheProgramDidNotWriteIsNeitherObeyedNorRemoved) {
+  const fs::path out = Dxf.OutputFolder();
+  fs::create_directories(out / "Templates");
+  std::ofstream(out / "MyNotes.txt") << "glue the backs";
+  const std::string door = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's door\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  std::ofstream(out / "Templates" / "Door.dxf", std::ios::binary) << door;
+  // The first line of a run's record, as a killed run left it.
+  std::string copied;
+  {
+    TLiveRun other([&] { RunParts(OtherRun(), {"A-A1"}); });
+    ASSERT_TRUE(other.Ready());
+    other.Kill();
+    ASSERT_EQ(RunRecords(out).size(), 1u);
+    const std::string record = ReadBytes(RunRecords(out).front());
+    copied = record.substr(0, record.find('\n') + 1);
+    RemoveUnfinishedRun(out);
+  }
+  const std::string list = "MyNotes.txt\nTemplates/Door.dxf\nTemplates/\n";
+  struct Case {
+    const char* what;
+    std::string name, text;
+  };
+  // No process runs with the id past the largest one the system gives.
+  const Case cases[] = {
+      {"a person's list at an earlier version's name", kUnfinishedRunRecord, list},
+      {"a person's list at the name of an ended program's record", std::string(kUnfinishedRunRecord) + "-4194305-9-0",
+       list},
+      {"a run's record copied from another file", std::string(kUnfinishedRunRecord) + "-4194305-9-1",
+       copied + RecordedLine("MyNotes.txt", out / "MyNotes.txt") +
+           RecordedLine("Templates/Door.dxf", out / "Templates" / "Door.dxf")},
+      {"an empty file", std::string(kUnfinishedRunRecord) + "-4194305-9-2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(out / c.name, std::ios::binary) << c.text;
+    const std::vector<std::string> before = FilesBelow(out);
+    RemoveUnfinishedRun(out);  // as the program's start does
+    Dxf.Enable = true;
+    Dxf.StartRun();
+    Dxf.EndRun();
+    EXPECT_EQ(FilesBelow(out), before);
+    EXPECT_EQ(ReadBytes(out / c.name), c.text);
+    EXPECT_EQ(ReadBytes(out / "MyNotes.txt"), "glue the backs");
+    EXPECT_EQ(ReadBytes(out / "Templates" / "Door.dxf"), door);
+    Dxf.ClearOutput();
+    fs::remove(out / c.name);
+  }
+}
+
 // Everything below `folder` as it stands: each file's bytes and each
 // folder, by its path relative to `folder`; a run's record by the lines
 // before the room it is given ahead.
