@@ -719,6 +719,7 @@ class NestSavedBefore : public NestOutput {
   void TearDown() override {
     SetNestRemovalFault({});
     SetWriteAccessFault({});
+    SetWriteStepFault({});
     NestOutput::TearDown();
   }
   static std::string Sheet(int n) {
@@ -1103,14 +1104,21 @@ TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
 TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTheRecordStaysWhole) {
   struct Case {
     const char* what;
-    int sheet;  // of 1, 2 and 3
-    int error;  // the system's answer; 0: the sheet's permissions say it
+    int sheet;        // of 1, 2 and 3
+    int error;        // the access check's answer; 0: the sheet's permissions say it
+    TWriteStep step;  // else the step of its copy that fails, and with what
+    int stepError;
     std::string said;
   };
   const Case cases[] = {
-      {"made read-only by the person", 1, 0, " It is read-only."},
-      {"on a read-only file system", 2, EROFS, " The file system is read-only."},
-      {"immutable", 3, EPERM, " The system does not allow it to be changed (Operation not permitted)."},
+      {"made read-only by the person", 1, 0, {}, 0, " It is read-only."},
+      {"on a read-only file system", 2, EROFS, {}, 0, " The file system is read-only."},
+      {"immutable", 3, EPERM, {}, 0, " The system does not allow it to be changed (Operation not permitted)."},
+      {"in a folder the system holds (immutable)", 2, 0, TWriteStep::Make, EPERM,
+       " The system does not allow its folder \"Kitchen\" to be changed (Operation not permitted)."},
+      {"on a full disk", 3, 0, TWriteStep::Write, ENOSPC, " The disk is full."},
+      {"append-only", 1, 0, TWriteStep::PutInPlace, EPERM,
+       " The system does not allow it to be changed (Operation not permitted)."},
   };
   const std::vector<std::string> record = {"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-2.dxf\t58\tbfa777b4",
                                            "Birch ply-0.75-3.dxf\t58\ta88f1374", "Reverse/Door-A1.dxf\t58\t3f9cfcf4"};
@@ -1122,7 +1130,9 @@ TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTh
     Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
     const std::string name = "Birch ply-0.75-" + std::to_string(c.sheet) + ".dxf";
     const std::vector<std::string> before = FilesBelow(Folder);
-    if (c.error == 0)
+    if (c.stepError != 0)
+      SetWriteStepFault([&](TWriteStep step, const std::string& file) { return step == c.step && file == name ? c.stepError : 0; });
+    else if (c.error == 0)
       ::chmod((Folder / name).c_str(), 0444);
     else
       SetWriteAccessFault([&](const std::string& file) { return file == name ? c.error : 0; });
@@ -1137,6 +1147,7 @@ TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTh
       EXPECT_EQ(ReadBytes(Folder / name), Sheet(c.sheet));
     }
     SetWriteAccessFault({});
+    SetWriteStepFault({});
     ::chmod((Folder / name).c_str(), 0644);
   }
 }
