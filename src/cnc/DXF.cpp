@@ -197,8 +197,8 @@ void TDXF::RewriteListIfRemade() {
 void TDXF::FinishFile() {
   const std::string& path = Writer_.Path();
   // A sheet part is kept for the nesting; a sheet and a reverse-side part
-  // file by their stamp, for a nest's save and its window.
-  const TKeep keep = Keep_ ? TKeep::Bytes : !PartFile_ || Reverse_ ? TKeep::Stamp : TKeep::Nothing;
+  // file for a nest's save and its window.
+  const TKeep keep = Keep_ ? TKeep::Bytes : !PartFile_ || Reverse_ ? TKeep::Copy : TKeep::Nothing;
   const std::string_view bytes = Writer_.Bytes();
   const TWriteMode mode = Files.ModeFor(path, Fresh_);
   // A file whose folder leads outside the output folder is not written,

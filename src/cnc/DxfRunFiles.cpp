@@ -300,7 +300,7 @@ int TDxfRunFiles::FolderOf(const std::string& path) const {
 bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TKeep keep) {
   Failure_ = {};
   TFileStamp stamp;
-  if (!WriteInFolder(path, bytes, mode, keep == TKeep::Nothing ? nullptr : &stamp)) {
+  if (!WriteInFolder(path, bytes, mode, keep == TKeep::Bytes ? &stamp : nullptr)) {
     // What was kept of an earlier write of the name is not this write's.
     if (!Kept_.empty()) Kept_.erase(path);
     return false;
@@ -311,18 +311,20 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
   Retired_.erase(path);
   if (keep != TKeep::Nothing) {
     TKeptFile& kept = Kept_[path];
+    kept.Stamped = keep == TKeep::Bytes;
     kept.Stamp = stamp;
-    kept.HasBytes = keep == TKeep::Bytes;
-    if (kept.HasBytes)
-      kept.Bytes.assign(bytes);
-    else
-      kept.Bytes.clear();
+    // A file left as it was (the previous run's of the same drawing) is
+    // known by its identity now.
+    if (keep == TKeep::Copy && Identity_.empty()) Identity_ = IdentityField(FolderOf(path), Name_);
+    kept.Identity = keep == TKeep::Copy ? std::move(Identity_) : std::string();
+    kept.Bytes.assign(bytes);
   }
   return true;
 }
 
 bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes, TWriteMode mode,
                                  TFileStamp* stamp) {
+  Identity_.clear();
   const int fd = FolderOf(path);
   if (fd < 0) return false;
   // Held between calls: a run writes thousands of names.
@@ -348,7 +350,8 @@ bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes
   if (file >= 0) {
     // Known by its identity before a byte goes in: the next start clears
     // this file, and no other made at its name later.
-    Settle(IdentityField(file));
+    Identity_ = IdentityField(file);
+    Settle(Identity_);
     const int error = WriteAndClose(file, bytes, stamp);
     if (error == 0) return true;
     ::unlinkat(fd, name.c_str(), 0);
@@ -367,14 +370,14 @@ bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes
 
 bool TDxfRunFiles::WriteSafeIn(int folder, const std::string& name, std::string_view bytes, TFileStamp* stamp) {
   std::string tmp;
-  const int fd = OpenTemporaryIn(folder, name, tmp);
+  const int fd = OpenTemporaryIn(folder, name, tmp, &Identity_);
   if (fd < 0) {
     Failure_ = {errno, true};
     Settle(kNoneMadeField);
     return false;
   }
   // The temporary is the file that will stand at the name.
-  Settle(IdentityField(fd));
+  Settle(Identity_);
   if (const int error = WriteAndClose(fd, bytes, stamp); error != 0) {
     RemoveTemporaryIn(folder, tmp);
     Failure_ = {error, false};
@@ -652,25 +655,28 @@ std::optional<std::string> TDxfRunFiles::ReadAsWritten(const std::string& path, 
   }
   struct stat st {};
   said = TWrittenState::Changed;
-  std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && StampFrom(st) == kept->second.Stamp) {
-    if (kept->second.HasBytes) {
-      bytes = kept->second.Bytes;
-    } else {
-      std::string read(static_cast<std::size_t>(st.st_size), '\0');
-      std::size_t got = 0;
-      while (got < read.size()) {
-        const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      if (got == read.size()) bytes = std::move(read);
+  const TKeptFile& k = kept->second;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (same && k.Stamped) {
+    same = StampFrom(st) == k.Stamp;
+  } else if (same) {
+    // The file the run made, holding what it wrote: one put at the name
+    // since is another file, and one changed in place holds other bytes.
+    same = static_cast<std::uint64_t>(st.st_size) == k.Bytes.size() && IdentityField(fd) == k.Identity;
+    std::string read(k.Bytes.size() + 1, '\0');
+    std::size_t got = 0;
+    while (same && got < read.size()) {
+      const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
     }
+    same = same && got == k.Bytes.size() && std::string_view(read.data(), got) == k.Bytes;
   }
   ::close(fd);
-  if (bytes) said = TWrittenState::AsWritten;
-  return bytes;
+  if (!same) return std::nullopt;
+  said = TWrittenState::AsWritten;
+  return k.Bytes;
 }
 
 void TDxfRunFiles::RemoveWritten(const std::string& out, const std::vector<std::string>& paths) {
@@ -693,7 +699,7 @@ void TDxfRunFiles::RemoveWritten(const std::string& out, const std::vector<std::
 
 std::optional<std::string_view> TDxfRunFiles::KeptBytes(const std::string& path) const {
   const auto kept = Kept_.find(path);
-  if (kept == Kept_.end() || !kept->second.HasBytes) return std::nullopt;
+  if (kept == Kept_.end() || !kept->second.Stamped) return std::nullopt;
   // Looked at in its folder as the run opened it, as it was written.
   const int fd = FolderOf(path);
   struct stat st {};

@@ -60,8 +60,13 @@ struct TWriteFailure {
 // What a run keeps of a file it wrote (TDxfRunFiles::WritePartFile).
 enum class TKeep {
   Nothing,
-  Stamp,  // its stamp: a sheet, a reverse-side part file, which a nest's save copies
-  Bytes,  // its stamp and its bytes: a sheet part, which the nesting reads
+  // Its bytes and its identity: a sheet, a reverse-side part file, which a
+  // nest's save copies while the file at its name is still that file and
+  // holds them.
+  Copy,
+  // Its bytes and its stamp: a sheet part, which the nesting reads while the
+  // file on disk is still that write.
+  Bytes,
 };
 
 // A file as a run asked for it again (TDxfRunFiles::ReadAsWritten).
@@ -142,10 +147,10 @@ class TDxfRunFiles {
   // Why the last write of WritePartFile that failed failed.
   const TWriteFailure& LastFailure() const { return Failure_; }
   // The bytes of the file `path` as this run wrote it and kept it
-  // (TKeep::Stamp or Bytes): read in its folder as the run opened it, never
-  // through a link at its name, and only while the file there is still the
-  // one this run wrote (its inode, size and time of change). Nothing
-  // otherwise, and `state` says why. A nest's save and its window take a
+  // (TKeep::Copy or Bytes), looked at in its folder as the run opened it,
+  // never through a link at its name, and only while the file there is
+  // still the one this run wrote (its identity, and the bytes it holds; or
+  // its stamp). Nothing otherwise, and `state` says why. A nest's save and its window take a
   // sheet from here alone, so a file the run did not write (an old sheet
   // left at the name by a write that failed) is never taken for the run's.
   std::optional<std::string> ReadAsWritten(const std::string& path, TWrittenState* state = nullptr) const;
@@ -310,10 +315,12 @@ class TDxfRunFiles {
   // This run's files it keeps (TKeep) as written, by path: each used while
   // the file on disk still has the stamp of that write.
   struct TKeptFile {
-    TFileStamp Stamp;
+    TFileStamp Stamp;       // TKeep::Bytes
+    std::string Identity;   // TKeep::Copy
     std::string Bytes;
-    bool HasBytes = false;
+    bool Stamped = false;   // kept with its stamp (TKeep::Bytes)
   };
+  std::string Identity_;  // the identity of the file WriteInFolder wrote last, where it knew it
   std::unordered_map<std::string, TKeptFile> Kept_;
   TWriteFailure Failure_;  // why the last write that failed failed
 };

@@ -634,7 +634,7 @@ bool WriteAllTo(int fd, std::string_view bytes) {
   return true;
 }
 
-int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
+int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp, std::string* identity) {
   const std::string stem = TemporaryStem(target);
   const TNameIn in(folder, stem);
   if (in.Folder < 0 && in.Error != 0) {
@@ -660,7 +660,9 @@ int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
     const int fd = ::openat(in.Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (AfterMaking()) AfterMaking()();
-      SettleTemporary(named, IdentityField(fd));
+      std::string made = IdentityField(fd);
+      SettleTemporary(named, made);
+      if (identity) *identity = std::move(made);
       if (const int fault = StepFault(TWriteStep::Write, targetName); fault != 0) FailWritesTo(fd, fault);
       return fd;
     }
@@ -1541,13 +1543,24 @@ std::optional<std::vector<std::string>> ReadTextList(const fs::path& path) {
 }
 
 bool NextLine(std::string_view& bytes, std::string_view& line) {
-  if (bytes.empty()) return false;
-  std::size_t end = bytes.find('\n');
-  if (end == std::string_view::npos) end = bytes.size();
-  std::size_t stop = end;
-  if (stop > 0 && bytes[stop - 1] == '\r') --stop;
-  line = bytes.substr(0, stop);
-  bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  const std::size_t size = bytes.size();
+  if (size == 0) return false;
+  const char* const data = bytes.data();
+  const char* const last = data + size;
+  // Most lines read so (a DXF file's group codes and values) are a few
+  // characters long: looked through here, they cost less than a call to
+  // find the line end; a longer one is searched for it.
+  const char* const near = data + std::min<std::size_t>(size, 16);
+  const char* end = data;
+  while (end != near && *end != '\n') ++end;
+  if (end == near && end != last) {
+    const void* found = std::memchr(end, '\n', static_cast<std::size_t>(last - end));
+    end = found ? static_cast<const char*>(found) : last;
+  }
+  const char* stop = end;
+  if (stop != data && stop[-1] == '\r') --stop;
+  line = std::string_view(data, static_cast<std::size_t>(stop - data));
+  bytes = end == last ? std::string_view(last, 0) : std::string_view(end + 1, static_cast<std::size_t>(last - end - 1));
   return true;
 }
 

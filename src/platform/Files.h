@@ -130,7 +130,9 @@ bool MoveIntoPlace(const std::string& tmp, const std::string& target);
 // The same within the open folder `folder`: `target` and `tmp` are names in
 // it, so no path is looked up again and a link put in place of the folder's
 // name meanwhile is never followed.
-int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp);
+// The temporary's identity (IdentityField), as the record names it, goes
+// to `identity` when asked for.
+int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp, std::string* identity = nullptr);
 bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target);
 // Removes the temporary `tmp` of the open folder `folder` (AT_FDCWD: a
 // path) that will not be put in place.

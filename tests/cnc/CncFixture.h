@@ -52,7 +52,7 @@ inline void WriteAsTheRun(TDXF& dxf, const fs::path& file, const std::string& by
   if (file.parent_path() != dxf.OutputFolder()) {
     ASSERT_EQ(dxf.Files.EnsureMaterialFolder(file.parent_path().string()), TFolderState::Ready);
   }
-  ASSERT_TRUE(dxf.Files.WritePartFile(file.string(), bytes, TWriteMode::Safe, TKeep::Stamp)) << file;
+  ASSERT_TRUE(dxf.Files.WritePartFile(file.string(), bytes, TWriteMode::Safe, TKeep::Copy)) << file;
 }
 
 // The entries a run's record names, each by its name without the field
