@@ -1495,8 +1495,10 @@ FileResult FinishReplacement(const fs::path& folder, const std::string& record) 
       if (::unlink(gone.c_str()) != 0 && errno != ENOENT) return {CannotWriteText(gone)};
     }
     if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
+    if (::unlink(recordPath.c_str()) != 0) return {CannotWriteText(recordPath)};
   }
-  if (::unlink(recordPath.c_str()) != 0) return {CannotWriteText(recordPath)};
+  // A file at the record's name that is none of the program's records is
+  // the person's: nothing it names is done, and it stays.
   return {};
 }
 

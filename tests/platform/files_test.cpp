@@ -237,14 +237,16 @@ TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
   EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 3);
 
-  // A record naming a file that is no temporary of its target.
+  // A file at the record's name that is none of the program's records (it
+  // names a file that is no temporary of its target): nothing it names is
+  // done, and it stays as it is.
   reset();
   ASSERT_TRUE(WriteFileAtomic(dir.Root / "Other.inf", "other"));
   ASSERT_TRUE(WriteTextList(dir.Root / "Group.replacing", {"Trevona replacement", "Other.inf", "A.inf"}));
   ASSERT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
   EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
   EXPECT_EQ(ReadWholeFile(dir.Root / "Other.inf"), "other");
-  EXPECT_FALSE(fs::exists(dir.Root / "Group.replacing"));
+  EXPECT_EQ(ReadWholeFile(dir.Root / "Group.replacing"), "Trevona replacement\r\nOther.inf\r\nA.inf\r\n");
 }
 
 // A rename of the group that fails after others were made (a folder stands
