@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -72,23 +73,46 @@ std::string ListField(std::string_view text) {
   return out;
 }
 
+namespace {
+// Appends `text` as a field (ListField) to `line`.
+void AppendField(std::string& line, std::string_view text) {
+  const std::size_t from = line.size();
+  line.append(text);
+  for (std::size_t i = from; i < line.size(); ++i) {
+    char& c = line[i];
+    if (c == ',')
+      c = ';';
+    else if (c == '\r' || c == '\n')
+      c = ' ';
+  }
+}
+}  // namespace
+
+void TDxfPartsList::LineInto(std::string& line, std::string_view fileName, const TWoodDims& part,
+                             std::string_view stock, std::string_view cabinet, std::string_view project) {
+  line.assign(fileName);
+  line += ',';
+  line += StoredText(part.Width);
+  line += ',';
+  line += StoredText(part.Length);
+  line += ',';
+  line += StoredText(part.Depth);
+  line += ',';
+  AppendField(line, stock);
+  line += ",A";
+  char number[24];
+  line.append(number, std::to_chars(number, number + sizeof number, static_cast<long long>(part.FileCount) + 1).ptr);
+  line += ',';
+  AppendField(line, cabinet);
+  line += ',';
+  AppendField(line, project);
+  line += "\r\n";
+}
+
 std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                                 std::string_view cabinet, std::string_view project) {
-  const std::string fields[] = {std::string(fileName),
-                                StoredText(part.Width),
-                                StoredText(part.Length),
-                                StoredText(part.Depth),
-                                ListField(stock),
-                                std::string("A").append(std::to_string(static_cast<long long>(part.FileCount) + 1)),
-                                ListField(cabinet),
-                                ListField(project)};
   std::string line;
-  line.reserve(128);
-  for (std::size_t i = 0; i < std::size(fields); ++i) {
-    if (i > 0) line += ',';
-    line += fields[i];
-  }
-  line += "\r\n";
+  LineInto(line, fileName, part, stock, cabinet, project);
   return line;
 }
 

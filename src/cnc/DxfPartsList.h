@@ -33,6 +33,9 @@ class TDxfPartsList {
   // part's rectangle, and the part file's outline keeps its own numbers.
   static std::string Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                           std::string_view cabinet, std::string_view project);
+  // The same into `line`, its room kept for the next: a run makes one a part.
+  static void LineInto(std::string& line, std::string_view fileName, const TWoodDims& part, std::string_view stock,
+                       std::string_view cabinet, std::string_view project);
 
   // The list file the lines held belong to.
   const std::string& Path() const { return Path_; }

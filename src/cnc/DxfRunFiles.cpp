@@ -23,7 +23,7 @@ namespace {
 class TInsideOutput {
  public:
   explicit TInsideOutput(const std::string& out) : Check_(out) {}
-  bool operator()(const std::string& path) { return Check_.Contains(path, TLastName::Kept); }
+  bool operator()(const std::string& path) { return Check_.Contains(std::string_view(path), TLastName::Kept); }
 
  private:
   TFolderCheck Check_;
@@ -199,6 +199,7 @@ TDxfRunFiles::~TDxfRunFiles() {
 
 void TDxfRunFiles::CloseFolders() {
   for (const auto& [folder, fd] : KnownFolders_) ::close(fd);
+  LastFolder_ = KnownFolders_.cend();
   KnownFolders_.clear();
   if (OutputFd_ >= 0) ::close(OutputFd_);
   OutputFd_ = -1;
@@ -292,7 +293,13 @@ int TDxfRunFiles::FolderOf(const std::string& path) const {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return -1;
   const std::string_view folder = std::string_view(path).substr(0, slash);
-  if (const auto known = KnownFolders_.find(folder); known != KnownFolders_.end()) return known->second;
+  // A run writes a material's files one after another: the folder of the
+  // last is looked at first.
+  if (LastFolder_ != KnownFolders_.end() && LastFolder_->first == folder) return LastFolder_->second;
+  if (const auto known = KnownFolders_.find(folder); known != KnownFolders_.end()) {
+    LastFolder_ = known;
+    return known->second;
+  }
   // The nesting's sheets lie in the output folder itself.
   return OutputFolderFd(folder);
 }
@@ -316,7 +323,10 @@ bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes
     // A file left as it was (the previous run's of the same drawing) is
     // known by its identity now.
     if (keep == TKeep::Copy && Identity_.empty()) Identity_ = IdentityField(FolderOf(path), Name_);
-    kept.Identity = keep == TKeep::Copy ? std::move(Identity_) : std::string();
+    if (keep == TKeep::Copy)
+      kept.Identity = Identity_;
+    else
+      kept.Identity.clear();
     kept.Bytes.assign(bytes);
   }
   return true;
@@ -350,7 +360,8 @@ bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes
   if (file >= 0) {
     // Known by its identity before a byte goes in: the next start clears
     // this file, and no other made at its name later.
-    Identity_ = IdentityField(file);
+    char identity[kIdentityRoom];
+    Identity_.assign(identity, IdentityFieldIn(file, identity));
     Settle(Identity_);
     const int error = WriteAndClose(file, bytes, stamp);
     if (error == 0) return true;
@@ -442,6 +453,8 @@ bool TDxfRunFiles::StartRecord(int folder) {
     return false;
   }
   record.Used = first.size();
+  // Every file it names is made after this: the time before each is made.
+  AppendTimeBeforeMaking(record.Time);
   // A write to the record for every part file cost as much as the part
   // file's own write: each one stamps the record's time in the file
   // system's journal. Lines copied into the file's pages are in the file
@@ -467,7 +480,7 @@ bool TDxfRunFiles::Record(const std::string& path) {
   RecordLine_.assign(path, OpenedOutput_.size() + 1);
   RecordLine_ += '\t';
   const std::size_t field = RecordLine_.size();
-  RecordLine_ += TimeBeforeMakingField();
+  RecordLine_ += Record_.Time;
   RecordLine_.resize(field + kRecordField, ' ');
   RecordLine_ += '\n';
   const std::size_t at = Record_.Used + field;
@@ -627,6 +640,7 @@ TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
       SameFile(now, had))
     return TFolderState::Failed;
   ::close(known->second);
+  LastFolder_ = KnownFolders_.cend();
   KnownFolders_.erase(known);
   return EnsureMaterialFolder(folder);
 }
@@ -789,7 +803,7 @@ void TDxfRunFiles::Retire(const std::string& out) {
     for (auto f = made.begin(); whole && f != made.end(); ++f) {
       line.assign(NameIn(out, *f));
       line += "/\t";
-      line += RecordField(TimeBeforeMakingField());
+      line += RecordField(Record_.Time);
       line += '\n';
       whole = AppendToRecord(line);
     }

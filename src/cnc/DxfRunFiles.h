@@ -274,6 +274,9 @@ class TDxfRunFiles {
     bool Named = false;  // it names a file
     // Where the field of the file named last lies in it.
     std::size_t FieldAt = 0;
+    // The time it was made, before any file it names: the field of each
+    // file until its identity goes there.
+    std::string Time;
   };
   // The lines of a record after its first line, as written so far.
   static std::string RecordText(const TRecord& record);
@@ -292,6 +295,8 @@ class TDxfRunFiles {
 
   // Material folders (full paths) made or found this run, each open.
   std::map<std::string, int, std::less<>> KnownFolders_;
+  // The one FolderOf found last; end() when none.
+  mutable std::map<std::string, int, std::less<>>::const_iterator LastFolder_ = KnownFolders_.cend();
   std::set<std::string> OutsideFolders_;  // material folders refused this run: they lead outside
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run

@@ -666,7 +666,13 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     if (!add(entry, kReverseFolder)) ++reverseNotSaved;
   const auto notSavedList = [&] {
     std::string list;
-    for (const auto& [name, why] : notSaved) list += "\r" + ShownName(name) + ": " + why + ".";
+    for (const auto& [name, why] : notSaved) {
+      list += '\r';
+      list += ShownName(name);
+      list += ": ";
+      list += why;
+      list += '.';
+    }
     return list;
   };
   // No sheet to save: nothing in the folder is written or taken out.

@@ -285,22 +285,48 @@ std::string OwnTemporaryRecord(unsigned n) {
 // What tells one file from another made later at the same name: its inode,
 // and its birth time where the file system keeps one (an inode freed is
 // soon given to the next new file). Empty for anything but a regular file.
-std::string FileIdentity(int folder, const char* name, int flags) {
-  struct statx st {};
+// Writes `value` in decimal at `at`; the end. A run writes three of these
+// for each of its thousands of files.
+char* PutDecimal(char* at, std::uint64_t value) {
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) *at++ = digits[--n];
+  return at;
+}
+
+// The identity of the file, written at `out` (kIdentityRoom bytes); its
+// length, 0 for anything but a regular file.
+std::size_t FileIdentityIn(int folder, const char* name, int flags, char* out) {
+  struct statx st;
   if (::statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
       !S_ISREG(st.stx_mode))
-    return {};
-  char id[64];
-  char* at = std::to_chars(id, id + sizeof id, st.stx_ino).ptr;
+    return 0;
+  char* at = PutDecimal(out, st.stx_ino);
   *at++ = '\t';
   if ((st.stx_mask & STATX_BTIME) != 0) {
-    at = std::to_chars(at, id + sizeof id, st.stx_btime.tv_sec).ptr;
+    at = PutDecimal(at, static_cast<std::uint64_t>(st.stx_btime.tv_sec));
     *at++ = '.';
-    at = std::to_chars(at, id + sizeof id, st.stx_btime.tv_nsec).ptr;
+    at = PutDecimal(at, st.stx_btime.tv_nsec);
   } else {
     *at++ = '-';
   }
-  return std::string(id, at);
+  return static_cast<std::size_t>(at - out);
+}
+
+// The identity into `into`, its room kept.
+void FileIdentityInto(int folder, const char* name, int flags, std::string& into) {
+  char id[kIdentityRoom];
+  into.assign(id, FileIdentityIn(folder, name, flags, id));
+}
+
+std::string FileIdentity(int folder, const char* name, int flags) {
+  std::string id;
+  FileIdentityInto(folder, name, flags, id);
+  return id;
 }
 
 std::optional<std::pair<dev_t, ino_t>> FolderKey(int folder) {
@@ -332,16 +358,26 @@ std::string RecordField(std::string_view field) {
 
 std::string IdentityField(int fd) { return FileIdentity(fd, "", AT_EMPTY_PATH); }
 
+void IdentityFieldInto(int fd, std::string& into) { FileIdentityInto(fd, "", AT_EMPTY_PATH, into); }
+
+std::size_t IdentityFieldIn(int fd, char* out) { return FileIdentityIn(fd, "", AT_EMPTY_PATH, out); }
+
 std::string IdentityField(int folder, const std::string& name) { return FileIdentity(folder, name.c_str(), 0); }
 
-std::string TimeBeforeMakingField() {
+void AppendTimeBeforeMaking(std::string& to) {
   struct timespec now {};
   ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
   char field[48] = "-\t";
-  char* at = std::to_chars(field + 2, field + sizeof field, now.tv_sec).ptr;
+  char* at = PutDecimal(field + 2, static_cast<std::uint64_t>(now.tv_sec));
   *at++ = '.';
-  at = std::to_chars(at, field + sizeof field, now.tv_nsec).ptr;
-  return std::string(field, at);
+  at = PutDecimal(at, static_cast<std::uint64_t>(now.tv_nsec));
+  to.append(field, at);
+}
+
+std::string TimeBeforeMakingField() {
+  std::string field;
+  AppendTimeBeforeMaking(field);
+  return field;
 }
 
 bool IsRecordedFile(int folder, const std::string& name, std::string_view field) {
@@ -660,9 +696,10 @@ int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp, std
     const int fd = ::openat(in.Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (AfterMaking()) AfterMaking()();
-      std::string made = IdentityField(fd);
-      SettleTemporary(named, made);
-      if (identity) *identity = std::move(made);
+      std::string made;
+      std::string& known = identity ? *identity : made;
+      IdentityFieldInto(fd, known);
+      SettleTemporary(named, known);
       if (const int fault = StepFault(TWriteStep::Write, targetName); fault != 0) FailWritesTo(fd, fault);
       return fd;
     }
@@ -1699,6 +1736,24 @@ TFolderCheck::TFolderCheck(const fs::path& folder) {
   if (!ec) Base_ = base.native();
 }
 
+const std::optional<std::string>& TFolderCheck::Resolved(const std::string& resolve) {
+  auto [at, made] = Resolved_.try_emplace(resolve);
+  if (made) {
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(fs::path(resolve), ec);
+    if (!ec) at->second = target.native();
+  }
+  return at->second;
+}
+
+bool TFolderCheck::Inside(std::string_view target) const {
+  // Strictly below: the folder's text, a separator, then at least one name.
+  const std::string& base = *Base_;
+  if (target.size() <= base.size() || target.compare(0, base.size(), base) != 0) return false;
+  if (base.back() == '/') return true;
+  return target[base.size()] == '/' && target.find_first_not_of('/', base.size()) != std::string_view::npos;
+}
+
 bool TFolderCheck::Contains(const fs::path& path, TLastName last) {
   if (!Base_) return false;
   // A last name of "." or ".." (or none, after a final "/") names a folder
@@ -1706,23 +1761,35 @@ bool TFolderCheck::Contains(const fs::path& path, TLastName last) {
   const fs::path name = path.filename();
   const bool keepName = last == TLastName::Kept && !name.empty() && name != "." && name != "..";
   const fs::path resolve = keepName ? path.parent_path() : path;
-  auto [at, made] = Resolved_.try_emplace(resolve.native());
-  if (made) {
-    std::error_code ec;
-    fs::path target = fs::weakly_canonical(resolve, ec);
-    if (!ec) at->second = target.native();
-  }
-  if (!at->second) return false;
-  std::string target = *at->second;
+  const std::optional<std::string>& resolved = Resolved(resolve.native());
+  if (!resolved) return false;
+  std::string target = *resolved;
   if (keepName) {
     if (target.empty() || target.back() != '/') target += '/';
     target += name.native();
   }
-  // Strictly below: the folder's text, a separator, then at least one name.
-  const std::string& base = *Base_;
-  if (target.size() <= base.size() || target.compare(0, base.size(), base) != 0) return false;
-  if (base.back() == '/') return true;
-  return target[base.size()] == '/' && target.find_first_not_of('/', base.size()) != std::string::npos;
+  return Inside(target);
+}
+
+bool TFolderCheck::Contains(std::string_view path, TLastName last) {
+  // A plain "folder/name": the name kept, the folder as its text; anything
+  // else (no folder, doubled separators, "." or ".." last) as a path.
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (last != TLastName::Kept || slash == std::string_view::npos || slash == 0 || path[slash - 1] == '/' ||
+      name.empty() || name == "." || name == "..")
+    return Contains(fs::path(path), last);
+  if (!Base_) return false;
+  const std::string_view folder = path.substr(0, slash);
+  if (!LastResolved_ || LastFolder_ != folder) {
+    LastFolder_.assign(folder);
+    LastResolved_ = &Resolved(LastFolder_);
+  }
+  if (!*LastResolved_) return false;
+  Target_.assign(**LastResolved_);
+  if (Target_.empty() || Target_.back() != '/') Target_ += '/';
+  Target_.append(name);
+  return Inside(Target_);
 }
 
 }  // namespace trevona

@@ -172,8 +172,15 @@ inline constexpr std::size_t kRecordField = 56;
 inline constexpr std::string_view kNoneMadeField = "-\t-";
 std::string RecordField(std::string_view field);
 std::string TimeBeforeMakingField();
+// The same, after the text `to` holds.
+void AppendTimeBeforeMaking(std::string& to);
 // The identity of the regular file open at `fd`; empty for anything else.
 std::string IdentityField(int fd);
+// The same into `into`, its room kept for the next.
+void IdentityFieldInto(int fd, std::string& into);
+// The same written at `out`, which holds kIdentityRoom bytes; its length.
+inline constexpr std::size_t kIdentityRoom = 64;
+std::size_t IdentityFieldIn(int fd, char* out);
 // The same for the file `name` of the open folder `folder` (AT_FDCWD: a
 // path), never through a link at its name.
 std::string IdentityField(int folder, const std::string& name);
@@ -446,10 +453,23 @@ class TFolderCheck {
  public:
   explicit TFolderCheck(const fs::path& folder);
   bool Contains(const fs::path& path, TLastName last = TLastName::Followed);
+  // The same for a path as text ("DXFFolder/Oak-0.75/Side-A1.dxf"); one
+  // whose last name is kept is split here, with no path object made for it,
+  // and the folder it lies in looked up once for the files that follow in it.
+  bool Contains(std::string_view path, TLastName last);
 
  private:
+  // The folder `resolve` resolved (links, "." and ".."), remembered.
+  const std::optional<std::string>& Resolved(const std::string& resolve);
+  // True when `target`, resolved, lies strictly inside the folder.
+  bool Inside(std::string_view target) const;
+
   std::optional<std::string> Base_;  // the folder resolved; nothing when it cannot be
   std::unordered_map<std::string, std::optional<std::string>> Resolved_;
+  // The folder looked up last (Contains of a text) and what it resolved to.
+  std::string LastFolder_;
+  const std::optional<std::string>* LastResolved_ = nullptr;
+  std::string Target_;  // held between calls: the path resolved
 };
 
 }  // namespace trevona
