@@ -297,7 +297,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   if (nest) NestPath.push_back(path);
 
   static const TWoodDims kNoPart;
-  TDxfPartsList::LineInto(ListLine_, fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject);
+  List_.LineInto(ListLine_, fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject);
 
   ++Files.PartFileCount;
   Flip = false;

@@ -78,18 +78,34 @@ namespace {
 void AppendField(std::string& line, std::string_view text) {
   const std::size_t from = line.size();
   line.append(text);
-  for (std::size_t i = from; i < line.size(); ++i) {
-    char& c = line[i];
-    if (c == ',')
-      c = ';';
-    else if (c == '\r' || c == '\n')
-      c = ' ';
-  }
+  for (char *c = line.data() + from, *end = line.data() + line.size(); c != end; ++c)
+    if (*c == ',')
+      *c = ';';
+    else if (*c == '\r' || *c == '\n')
+      *c = ' ';
 }
 }  // namespace
 
 void TDxfPartsList::LineInto(std::string& line, std::string_view fileName, const TWoodDims& part,
                              std::string_view stock, std::string_view cabinet, std::string_view project) {
+  const long long count = static_cast<long long>(part.FileCount) + 1;
+  if (Tail_.Count != count || Tail_.Stock != stock || Tail_.Cabinet != cabinet || Tail_.Project != project) {
+    Tail_.Count = count;
+    Tail_.Stock.assign(stock);
+    Tail_.Cabinet.assign(cabinet);
+    Tail_.Project.assign(project);
+    std::string& tail = Tail_.Text;
+    tail.assign(1, ',');
+    AppendField(tail, stock);
+    tail += ",A";
+    char number[24];
+    tail.append(number, std::to_chars(number, number + sizeof number, count).ptr);
+    tail += ',';
+    AppendField(tail, cabinet);
+    tail += ',';
+    AppendField(tail, project);
+    tail += "\r\n";
+  }
   line.assign(fileName);
   line += ',';
   line += StoredText(part.Width);
@@ -97,22 +113,14 @@ void TDxfPartsList::LineInto(std::string& line, std::string_view fileName, const
   line += StoredText(part.Length);
   line += ',';
   line += StoredText(part.Depth);
-  line += ',';
-  AppendField(line, stock);
-  line += ",A";
-  char number[24];
-  line.append(number, std::to_chars(number, number + sizeof number, static_cast<long long>(part.FileCount) + 1).ptr);
-  line += ',';
-  AppendField(line, cabinet);
-  line += ',';
-  AppendField(line, project);
-  line += "\r\n";
+  line += Tail_.Text;
 }
 
 std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                                 std::string_view cabinet, std::string_view project) {
+  TDxfPartsList list;
   std::string line;
-  LineInto(line, fileName, part, stock, cabinet, project);
+  list.LineInto(line, fileName, part, stock, cabinet, project);
   return line;
 }
 

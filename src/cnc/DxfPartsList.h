@@ -33,9 +33,12 @@ class TDxfPartsList {
   // part's rectangle, and the part file's outline keeps its own numbers.
   static std::string Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                           std::string_view cabinet, std::string_view project);
-  // The same into `line`, its room kept for the next: a run makes one a part.
-  static void LineInto(std::string& line, std::string_view fileName, const TWoodDims& part, std::string_view stock,
-                       std::string_view cabinet, std::string_view project);
+  // The same into `line`, its room kept for the next: a run makes one a
+  // part. The fields after the sizes are those of the part before but
+  // where one of them changed (a cabinet's parts come one after another),
+  // and are made again only then.
+  void LineInto(std::string& line, std::string_view fileName, const TWoodDims& part, std::string_view stock,
+                std::string_view cabinet, std::string_view project);
 
   // The list file the lines held belong to.
   const std::string& Path() const { return Path_; }
@@ -94,6 +97,13 @@ class TDxfPartsList {
   bool Lost_ = false;           // a write failed this run: the list is not on disk
   bool OnDisk_ = false;         // lines of the list went to its file this run
   TWriteFailure Failure_;
+  // The fields after the sizes of the line LineInto made last, and what
+  // they were made from.
+  struct TTail {
+    std::string Stock, Cabinet, Project;
+    long long Count = -1;
+    std::string Text;
+  } Tail_;
 };
 
 }  // namespace trevona

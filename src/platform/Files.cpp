@@ -288,14 +288,29 @@ std::string OwnTemporaryRecord(unsigned n) {
 // Writes `value` in decimal at `at`; the end. A run writes three of these
 // for each of its thousands of files.
 char* PutDecimal(char* at, std::uint64_t value) {
+  // Two digits at a time, from the end of a buffer of the most there can be.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char digits[20];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) *at++ = digits[--n];
-  return at;
+  char* first = digits + sizeof digits;
+  while (value >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    *--first = kPairs[pair + 1];
+    *--first = kPairs[pair];
+  }
+  if (value >= 10) {
+    const std::size_t pair = static_cast<std::size_t>(value) * 2;
+    *--first = kPairs[pair + 1];
+    *--first = kPairs[pair];
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
+  const std::size_t n = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::memcpy(at, first, n);
+  return at + n;
 }
 
 // The identity of the file, written at `out` (kIdentityRoom bytes); its
