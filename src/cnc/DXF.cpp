@@ -28,7 +28,11 @@ bool IsSheetGoods(std::string_view materialFolder) {
 
 }  // namespace
 
-TDXF::TDXF() = default;
+TDXF::TDXF() {
+  // The list is named in the run's record before it is made; its identity
+  // goes there as it is made.
+  List_.Made = [this](std::string_view identity) { Files.SettleNoted(List_.Path(), identity); };
+}
 TDXF::~TDXF() { EndRun(); }
 
 std::string ShownStock(std::string_view key, TUnitMode mode, bool highResolve) {
@@ -96,16 +100,20 @@ std::string StripPath(std::string_view path) {
   return std::string(path.substr(sep + 1));
 }
 
-void TDXF::Fail(const std::string& path) {
+void TDXF::Fail(const std::string& path, const TWriteFailure& why) {
   // Each file once, however often its writes failed (a list fails at every
-  // flush after the first).
-  if (!Failed_.insert(path).second) return;
+  // flush after the first), with the reason of its last failure.
+  const auto [at, first] = Failed_.try_emplace(path, why);
+  if (!first) {
+    if (why.Error != 0) at->second = why;
+    return;
+  }
   if (WriteFailures == 0) FirstFailedPath = path;
   ++WriteFailures;
 }
 
-void TDXF::NotWritten(const std::string& path) {
-  Fail(path);
+void TDXF::NotWritten(const std::string& path, const TWriteFailure& why) {
+  Fail(path, why);
   if (StoppedAt.empty() && Files.StoppedWriting()) StoppedAt = path;
 }
 
@@ -138,6 +146,13 @@ std::vector<std::string> TDXF::SheetsNotWritten() const {
   return missing;
 }
 
+std::string TDXF::NotWrittenReason(const std::string& path) const {
+  if (const auto failed = Failed_.find(path); failed != Failed_.end()) return failed->second.Reason(path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return " It was removed after it was written.";
+  return {};
+}
+
 void TDXF::Refuse(const std::string& folder) {
   if (std::find(RefusedFolders.begin(), RefusedFolders.end(), folder) != RefusedFolders.end()) return;
   RefusedFolders.push_back(folder);
@@ -167,7 +182,7 @@ bool TDXF::FlushList() {
   // name is not written; the nesting takes its lines from memory.
   if (List_.Waiting() && ListFolder() >= 0 && !Files.NoteFile(List_.Path())) List_.Abandon(ListFolder());
   if (List_.Flush(ListFolder())) return true;
-  NotWritten(List_.Path());
+  NotWritten(List_.Path(), List_.Failure());
   return false;
 }
 
@@ -176,13 +191,14 @@ void TDXF::RewriteListIfRemade() {
   const int folder = ListFolder();
   // The record it was named in went with the folder.
   if (!Files.NoteFile(List_.Path())) List_.Abandon(folder);
-  if (!List_.RewriteIfGone(folder)) NotWritten(List_.Path());
+  if (!List_.RewriteIfGone(folder)) NotWritten(List_.Path(), List_.Failure());
 }
 
 void TDXF::FinishFile() {
   const std::string& path = Writer_.Path();
-  TFileStamp stamp;
-  TFileStamp* const keep = Keep_ ? &stamp : nullptr;
+  // A sheet part is kept for the nesting; a sheet and a reverse-side part
+  // file for a nest's save and its window.
+  const TKeep keep = Keep_ ? TKeep::Bytes : !PartFile_ || Reverse_ ? TKeep::Copy : TKeep::Nothing;
   const std::string_view bytes = Writer_.Bytes();
   const TWriteMode mode = Files.ModeFor(path, Fresh_);
   // A file whose folder leads outside the output folder is not written,
@@ -200,7 +216,7 @@ void TDXF::FinishFile() {
     }
   }
   if (!written) {
-    NotWritten(path);
+    NotWritten(path, Outside_ ? TWriteFailure{} : Files.LastFailure());
     // A file that was not written is not there to nest.
     NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), path), NestPath.end());
     Files.Forget(path);
@@ -210,11 +226,9 @@ void TDXF::FinishFile() {
       ++Files.WrittenPartFiles;
       if (List_.Add(ListLine_)) FlushList();
     }
-    // The nesting reads this run's sheet parts from here.
-    if (keep) Files.Keep(path, stamp, bytes);
   }
   Writer_.Close();
-  Fresh_ = Keep_ = Outside_ = PartFile_ = false;
+  Fresh_ = Keep_ = Outside_ = PartFile_ = Reverse_ = false;
 }
 
 bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
@@ -274,6 +288,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   Keep_ = nest;
   Outside_ = state == TFolderState::Outside || state == TFolderState::Unnamed;
   PartFile_ = true;
+  Reverse_ = reverse;
 
   const std::string& path = Writer_.Path();
   Files.FileList.push_back(path);
@@ -282,7 +297,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   if (nest) NestPath.push_back(path);
 
   static const TWoodDims kNoPart;
-  ListLine_ = TDxfPartsList::Line(fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject);
+  List_.LineInto(ListLine_, fileName, WoodDims ? *WoodDims : kNoPart, material, DXFName, DXFProject);
 
   ++Files.PartFileCount;
   Flip = false;

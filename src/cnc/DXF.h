@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -163,6 +164,11 @@ class TDXF {
   // Of them, the sheets of the last nesting (NestSheets), in the order it
   // made them.
   std::vector<std::string> SheetsNotWritten() const;
+  // Why the file `path` of FilesNotWritten is not on disk, as the sentence
+  // that closes a refusal: the system's reason its write failed (" The disk
+  // is full."), or " It was removed after it was written." for one lost
+  // since; empty where no reason is known (its folder, told on its own).
+  std::string NotWrittenReason(const std::string& path) const;
   // The parts list the run's lines go to.
   const std::string& ListPath() const { return List_.Path(); }
 
@@ -206,15 +212,15 @@ class TDXF {
   std::pair<double, double> SheetSizeFor(std::string_view key) const;
 
  private:
-  void Fail(const std::string& path);
+  void Fail(const std::string& path, const TWriteFailure& why);
   // A material folder that leads outside the output folder, named once a
   // run; its part files fail one by one.
   void Refuse(const std::string& folder);
   // A folder that cannot be made, named once a run.
   void FailFolder(const std::string& folder);
-  // Counts the file `path` as not written; the first once the run stopped
-  // writing is StoppedAt.
-  void NotWritten(const std::string& path);
+  // Counts the file `path` as not written, for the reason `why`; the first
+  // once the run stopped writing is StoppedAt.
+  void NotWritten(const std::string& path, const TWriteFailure& why = {});
   // After the output folder was made again during the run: the parts list
   // goes in again with it, named in the run's record first.
   void RewriteListIfRemade();
@@ -234,7 +240,8 @@ class TDXF {
   TDxfEntityWriter Writer_;
   TDxfPartsList List_;
   std::set<std::string> NestedSeen_;  // material folders in NestFolder since the last clearing
-  std::set<std::string> Failed_;      // files whose last write failed since the last clearing
+  // Files whose last write failed since the last clearing, and why.
+  std::map<std::string, TWriteFailure> Failed_;
   // FileList index of the last nesting's first sheet; past the end: none.
   std::size_t SheetsFrom_ = static_cast<std::size_t>(-1);
   // NestPath as the last nesting took it.
@@ -259,6 +266,7 @@ class TDXF {
   // folder, or it could not be made as the run's record could not name it.
   bool Outside_ = false;
   bool PartFile_ = false;  // the open file is a part file (not a sheet)
+  bool Reverse_ = false;   // the open file is a reverse-side part file, which a nest's save copies
   // The open part file's parts-list line: the list takes it once the file
   // is written, so it names no file the run did not write.
   std::string ListLine_;

@@ -18,6 +18,15 @@ void SetLineBoring(TDXF& dxf, const TLineBoring& v) {
   dxf.HoleSpacing = v.HoleSpacing;
 }
 
+namespace {
+// The reason the file `path` of the run was not written, after the sentence
+// that names it; nothing where none is known.
+std::string Because(const TDXF& dxf, const std::string& path) {
+  const std::string why = dxf.NotWrittenReason(path);
+  return why.empty() ? std::string() : "." + why;
+}
+}  // namespace
+
 std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
   dxf.EndRun();  // a failed list write is one of the problems
   std::string text;
@@ -29,11 +38,13 @@ std::string EndRunAndTakeProblems(TDXF& dxf, TDXFForm* form) {
     // A file written again after a failure is no problem.
     std::vector<std::string> missing = dxf.FilesNotWritten();
     if (!missing.empty() && missing.front() == dxf.ListPath()) {
-      add("The parts list " + dxf.ListPath() + " was not written.");
+      add("The parts list " + dxf.ListPath() + " was not written." + dxf.NotWrittenReason(dxf.ListPath()));
       missing.erase(missing.begin());
     }
+    // The first file's reason, as the system gave it.
     if (!missing.empty())
-      add(std::to_string(missing.size()) + " DXF file(s) could not be written, the first: " + missing.front());
+      add(std::to_string(missing.size()) + " DXF file(s) could not be written, the first: " + missing.front() +
+          Because(dxf, missing.front()));
   }
   if (!dxf.StoppedAt.empty()) add(StoppedWritingText(dxf, dxf.StoppedAt));
   for (const std::string& folder : dxf.FailedFolders) add("The folder " + folder + " could not be made.");
@@ -56,7 +67,8 @@ std::string StoppedWritingText(const TDXF& dxf, const std::string& at) {
 std::string NestedSheetProblems(const TDXF& dxf) {
   const std::vector<std::string> missing = dxf.SheetsNotWritten();
   if (missing.empty()) return {};
-  return std::to_string(missing.size()) + " nest sheet file(s) could not be written, the first: " + missing.front();
+  return std::to_string(missing.size()) + " nest sheet file(s) could not be written, the first: " + missing.front() +
+         Because(dxf, missing.front());
 }
 
 std::string NestedRunQuestion(const TDXF& dxf) {
@@ -79,9 +91,11 @@ std::string NestedRunQuestion(const TDXF& dxf) {
   constexpr std::size_t kNamed = 5;
   std::string text = "Not every DXF file for cutlist selected has been written: " + std::to_string(missing.size()) +
                      " file(s) are missing.";
+  // Each with the system's reason, where one is known.
   for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) {
     text += '\r';
     text += shown(missing[i]);
+    if (const std::string why = dxf.NotWrittenReason(missing[i]); !why.empty()) text += ":" + why;
   }
   if (missing.size() > kNamed) {
     text += "\rand ";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -26,26 +27,37 @@ namespace {
 // never written through. A symbolic link, or a file with more than one
 // name, is not taken for the list's lines either: the list fails. -1 when
 // it cannot be opened.
-int OpenOwnList(int folder, const std::string& name) {
-  const int made =
+int OpenOwnList(int folder, const std::string& name, const std::function<void(std::string_view)>& made,
+                TWriteFailure& failure) {
+  const int fd =
       ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (made >= 0 || errno != EEXIST) return made;
+  if (fd >= 0 && made) made(IdentityField(fd));
+  if (fd >= 0 || errno != EEXIST) {
+    if (fd < 0) failure = {errno, true};
+    return fd;
+  }
   std::uint64_t links = 0;
   const std::optional<std::string> before = ReadWholeFileIn(folder, name, &links);
   if (!before || links != 1) return -1;
   std::string tmp;
-  const int fd = OpenTemporaryIn(folder, name, tmp);
-  if (fd < 0) return -1;
-  if (!WriteAllTo(fd, *before)) {
-    ::close(fd);
+  const int own = OpenTemporaryIn(folder, name, tmp);
+  if (own < 0) {
+    failure = {errno, true};
+    return -1;
+  }
+  if (made) made(IdentityField(own));
+  if (!WriteAllTo(own, *before)) {
+    failure = {errno, false};
+    ::close(own);
     RemoveTemporaryIn(folder, tmp);
     return -1;
   }
   if (!MoveIntoPlaceIn(folder, tmp, name)) {
-    ::close(fd);
+    failure = {errno, false};
+    ::close(own);
     return -1;
   }
-  return fd;
+  return own;
 }
 
 }  // namespace
@@ -61,23 +73,54 @@ std::string ListField(std::string_view text) {
   return out;
 }
 
+namespace {
+// Appends `text` as a field (ListField) to `line`.
+void AppendField(std::string& line, std::string_view text) {
+  const std::size_t from = line.size();
+  line.append(text);
+  for (char *c = line.data() + from, *end = line.data() + line.size(); c != end; ++c)
+    if (*c == ',')
+      *c = ';';
+    else if (*c == '\r' || *c == '\n')
+      *c = ' ';
+}
+}  // namespace
+
+void TDxfPartsList::LineInto(std::string& line, std::string_view fileName, const TWoodDims& part,
+                             std::string_view stock, std::string_view cabinet, std::string_view project) {
+  const long long count = static_cast<long long>(part.FileCount) + 1;
+  if (Tail_.Count != count || Tail_.Stock != stock || Tail_.Cabinet != cabinet || Tail_.Project != project) {
+    Tail_.Count = count;
+    Tail_.Stock.assign(stock);
+    Tail_.Cabinet.assign(cabinet);
+    Tail_.Project.assign(project);
+    std::string& tail = Tail_.Text;
+    tail.assign(1, ',');
+    AppendField(tail, stock);
+    tail += ",A";
+    char number[24];
+    tail.append(number, std::to_chars(number, number + sizeof number, count).ptr);
+    tail += ',';
+    AppendField(tail, cabinet);
+    tail += ',';
+    AppendField(tail, project);
+    tail += "\r\n";
+  }
+  line.assign(fileName);
+  line += ',';
+  line += StoredText(part.Width);
+  line += ',';
+  line += StoredText(part.Length);
+  line += ',';
+  line += StoredText(part.Depth);
+  line += Tail_.Text;
+}
+
 std::string TDxfPartsList::Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                                 std::string_view cabinet, std::string_view project) {
-  const std::string fields[] = {std::string(fileName),
-                                StoredText(part.Width),
-                                StoredText(part.Length),
-                                StoredText(part.Depth),
-                                ListField(stock),
-                                std::string("A").append(std::to_string(static_cast<long long>(part.FileCount) + 1)),
-                                ListField(cabinet),
-                                ListField(project)};
+  TDxfPartsList list;
   std::string line;
-  line.reserve(128);
-  for (std::size_t i = 0; i < std::size(fields); ++i) {
-    if (i > 0) line += ',';
-    line += fields[i];
-  }
-  line += "\r\n";
+  list.LineInto(line, fileName, part, stock, cabinet, project);
   return line;
 }
 
@@ -90,6 +133,7 @@ void TDxfPartsList::SwitchTo(const std::string& path) {
   CloseFile();
   Path_ = path;
   Lost_ = OnDisk_ = false;
+  Failure_ = {};
 }
 
 bool TDxfPartsList::Add(std::string_view line) {
@@ -106,10 +150,11 @@ bool TDxfPartsList::Flush(int folder) {
     return false;
   }
   if (Written_ >= Text_.size()) return true;
-  if (Fd_ < 0 && folder >= 0) Fd_ = OpenOwnList(folder, Name());
+  if (Fd_ < 0 && folder >= 0) Fd_ = OpenOwnList(folder, Name(), Made, Failure_);
   const std::string_view waiting = std::string_view(Text_).substr(Written_);
   Written_ = Text_.size();
   if (Fd_ < 0 || !WriteAllTo(Fd_, waiting)) {
+    if (Fd_ >= 0) Failure_ = {errno, false};
     Lose(folder);
     return false;
   }
@@ -147,9 +192,11 @@ bool TDxfPartsList::RewriteIfGone(int folder) {
   // Whole or not at all: a list that cannot be written whole now would
   // lack these lines under later ones.
   if (folder >= 0 && WriteWholeFileIn(folder, Name(), Text_, TWriteMode::Safe)) {
+    if (Made) Made(IdentityField(folder, Name()));
     OnDisk_ = true;
     return true;
   }
+  if (folder >= 0) Failure_ = {errno, false};
   Lost_ = true;
   return false;
 }
@@ -158,6 +205,7 @@ void TDxfPartsList::Clear() {
   Text_.clear();
   Written_ = 0;
   Lost_ = OnDisk_ = false;
+  Failure_ = {};
   CloseFile();
 }
 

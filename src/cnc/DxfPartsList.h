@@ -3,8 +3,11 @@
 // appended to the list file in large writes (a write per line cost as much
 // as a part file).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "cnc/DxfRunFiles.h"
 
 namespace trevona {
 
@@ -30,6 +33,12 @@ class TDxfPartsList {
   // part's rectangle, and the part file's outline keeps its own numbers.
   static std::string Line(std::string_view fileName, const TWoodDims& part, std::string_view stock,
                           std::string_view cabinet, std::string_view project);
+  // The same into `line`, its room kept for the next: a run makes one a
+  // part. The fields after the sizes are those of the part before but
+  // where one of them changed (a cabinet's parts come one after another),
+  // and are made again only then.
+  void LineInto(std::string& line, std::string_view fileName, const TWoodDims& part, std::string_view stock,
+                std::string_view cabinet, std::string_view project);
 
   // The list file the lines held belong to.
   const std::string& Path() const { return Path_; }
@@ -66,6 +75,11 @@ class TDxfPartsList {
   const std::string& Text() const { return Text_; }
   // Drops every line held and closes the list file.
   void Clear();
+  // Why the last write of the list that failed failed.
+  const TWriteFailure& Failure() const { return Failure_; }
+  // Called with the identity of the list's file (IdentityField) each time
+  // the run makes it, before a line goes in.
+  std::function<void(std::string_view)> Made;
 
  private:
   void CloseFile();
@@ -82,6 +96,14 @@ class TDxfPartsList {
   std::size_t Written_ = 0;     // how much of Text_ is on disk
   bool Lost_ = false;           // a write failed this run: the list is not on disk
   bool OnDisk_ = false;         // lines of the list went to its file this run
+  TWriteFailure Failure_;
+  // The fields after the sizes of the line LineInto made last, and what
+  // they were made from.
+  struct TTail {
+    std::string Stock, Cabinet, Project;
+    long long Count = -1;
+    std::string Text;
+  } Tail_;
 };
 
 }  // namespace trevona

@@ -23,7 +23,7 @@ namespace {
 class TInsideOutput {
  public:
   explicit TInsideOutput(const std::string& out) : Check_(out) {}
-  bool operator()(const std::string& path) { return Check_.Contains(path, TLastName::Kept); }
+  bool operator()(const std::string& path) { return Check_.Contains(std::string_view(path), TLastName::Kept); }
 
  private:
   TFolderCheck Check_;
@@ -34,17 +34,20 @@ TFileStamp StampFrom(const struct stat& st) {
           static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
-// Writes an open descriptor whole and closes it; the file's state after
-// the write goes to `stamp` when asked for.
-bool WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
-  bool written = WriteAllTo(fd, bytes);
+// Writes an open descriptor whole and closes it; 0, or the error that
+// stopped it. The file's state after the write goes to `stamp` when asked
+// for.
+int WriteAndClose(int fd, std::string_view bytes, TFileStamp* stamp) {
+  int error = WriteAllTo(fd, bytes) ? 0 : errno;
   struct stat st {};
-  if (written && stamp) {
-    written = ::fstat(fd, &st) == 0;
-    *stamp = StampFrom(st);
+  if (error == 0 && stamp) {
+    if (::fstat(fd, &st) == 0)
+      *stamp = StampFrom(st);
+    else
+      error = errno;
   }
-  const bool closed = ::close(fd) == 0;
-  return written && closed;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
 }
 
 // True when the file `name` in `folder` is a plain file of this user's,
@@ -158,21 +161,6 @@ TFileStamp FileStampOf(const std::string& path) {
   return StampFrom(st);
 }
 
-bool WriteAllTo(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // A file whole: a new temporary file beside it, then a rename, in every
 // mode: no file that stands at the name is ever opened, so a link put there
 // (symbolic or hard) is replaced, never written through, and a run that
@@ -192,11 +180,16 @@ bool WriteWholeFileIn(int folder, const std::string& name, std::string_view byte
   std::string tmp;
   const int fd = OpenTemporaryIn(folder, name, tmp);
   if (fd < 0) return false;
-  if (!WriteAndClose(fd, bytes, stamp)) {
+  if (const int error = WriteAndClose(fd, bytes, stamp); error != 0) {
     RemoveTemporaryIn(folder, tmp);
+    errno = error;
     return false;
   }
   return MoveIntoPlaceIn(folder, tmp, name);
+}
+
+std::string TWriteFailure::Reason(const std::string& path) const {
+  return Making ? FolderWriteReason(Error, path) : FileWriteReason(Error, path);
 }
 
 TDxfRunFiles::~TDxfRunFiles() {
@@ -206,6 +199,7 @@ TDxfRunFiles::~TDxfRunFiles() {
 
 void TDxfRunFiles::CloseFolders() {
   for (const auto& [folder, fd] : KnownFolders_) ::close(fd);
+  LastFolder_ = KnownFolders_.cend();
   KnownFolders_.clear();
   if (OutputFd_ >= 0) ::close(OutputFd_);
   OutputFd_ = -1;
@@ -299,23 +293,48 @@ int TDxfRunFiles::FolderOf(const std::string& path) const {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return -1;
   const std::string_view folder = std::string_view(path).substr(0, slash);
-  if (const auto known = KnownFolders_.find(folder); known != KnownFolders_.end()) return known->second;
+  // A run writes a material's files one after another: the folder of the
+  // last is looked at first.
+  if (LastFolder_ != KnownFolders_.end() && LastFolder_->first == folder) return LastFolder_->second;
+  if (const auto known = KnownFolders_.find(folder); known != KnownFolders_.end()) {
+    LastFolder_ = known;
+    return known->second;
+  }
   // The nesting's sheets lie in the output folder itself.
   return OutputFolderFd(folder);
 }
 
-bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode,
-                                 TFileStamp* stamp) {
-  if (!WriteInFolder(path, bytes, mode, stamp)) return false;
+bool TDxfRunFiles::WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TKeep keep) {
+  Failure_ = {};
+  TFileStamp stamp;
+  if (!WriteInFolder(path, bytes, mode, keep == TKeep::Bytes ? &stamp : nullptr)) {
+    // What was kept of an earlier write of the name is not this write's.
+    if (!Kept_.empty()) Kept_.erase(path);
+    return false;
+  }
   // The previous run's file of this name is this run's now. One not written
   // (the run stopped writing, the write failed) stays due to go: an old
   // drawing never stays under a name this run did not write.
   Retired_.erase(path);
+  if (keep != TKeep::Nothing) {
+    TKeptFile& kept = Kept_[path];
+    kept.Stamped = keep == TKeep::Bytes;
+    kept.Stamp = stamp;
+    // A file left as it was (the previous run's of the same drawing) is
+    // known by its identity now.
+    if (keep == TKeep::Copy && Identity_.empty()) Identity_ = IdentityField(FolderOf(path), Name_);
+    if (keep == TKeep::Copy)
+      kept.Identity = Identity_;
+    else
+      kept.Identity.clear();
+    kept.Bytes.assign(bytes);
+  }
   return true;
 }
 
 bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes, TWriteMode mode,
                                  TFileStamp* stamp) {
+  Identity_.clear();
   const int fd = FolderOf(path);
   if (fd < 0) return false;
   // Held between calls: a run writes thousands of names.
@@ -324,13 +343,13 @@ bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes
   // The previous run's file with the same drawing stays as it is: a run
   // over an unchanged project then writes nothing, and a machine that has
   // the drawing open keeps reading it whole. The record names it already:
-  // Retire named it.
+  // Retire named it, with its identity.
   if (mode == TWriteMode::Replace && HoldsAlready(fd, name.c_str(), bytes, stamp)) return true;
   // Every file the program makes is named first: a program killed at any
   // point leaves none the next start does not clear. One the record cannot
   // name is not written.
   if (!Record(path)) return false;
-  if (mode == TWriteMode::Safe) return WriteWholeFileIn(fd, name, bytes, mode, stamp);
+  if (mode == TWriteMode::Safe) return WriteSafeIn(fd, name, bytes, stamp);
   // A new file in a folder this run cleared, or in place of the previous
   // run's file, due to go: made under its own name, so a run that does not
   // end leaves no half drawing the next start does not clear. A rename cost
@@ -339,13 +358,49 @@ bool TDxfRunFiles::WriteInFolder(const std::string& path, std::string_view bytes
   // O_EXCL: nothing standing at the name (a link put there) is opened.
   const int file = ::openat(fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (file >= 0) {
-    if (WriteAndClose(file, bytes, stamp)) return true;
+    // Known by its identity before a byte goes in: the next start clears
+    // this file, and no other made at its name later.
+    char identity[kIdentityRoom];
+    Identity_.assign(identity, IdentityFieldIn(file, identity));
+    Settle(Identity_);
+    const int error = WriteAndClose(file, bytes, stamp);
+    if (error == 0) return true;
     ::unlinkat(fd, name.c_str(), 0);
+    Settle(kNoneMadeField);
+    Failure_ = {error, false};
     return false;
   }
-  if (errno != EEXIST && errno != ELOOP) return false;
+  if (errno != EEXIST && errno != ELOOP) {
+    Failure_ = {errno, true};
+    Settle(kNoneMadeField);
+    return false;
+  }
   // Taken after all: whatever is there is replaced whole.
-  return WriteWholeFileIn(fd, name, bytes, TWriteMode::Safe, stamp);
+  return WriteSafeIn(fd, name, bytes, stamp);
+}
+
+bool TDxfRunFiles::WriteSafeIn(int folder, const std::string& name, std::string_view bytes, TFileStamp* stamp) {
+  std::string tmp;
+  const int fd = OpenTemporaryIn(folder, name, tmp, &Identity_);
+  if (fd < 0) {
+    Failure_ = {errno, true};
+    Settle(kNoneMadeField);
+    return false;
+  }
+  // The temporary is the file that will stand at the name.
+  Settle(Identity_);
+  if (const int error = WriteAndClose(fd, bytes, stamp); error != 0) {
+    RemoveTemporaryIn(folder, tmp);
+    Failure_ = {error, false};
+    Settle(kNoneMadeField);
+    return false;
+  }
+  if (!MoveIntoPlaceIn(folder, tmp, name)) {
+    Failure_ = {errno, false};
+    Settle(kNoneMadeField);
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -387,12 +442,19 @@ bool TDxfRunFiles::StartRecord(int folder) {
     }
   }
   if (record.Fd < 0) return false;
-  record.In = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  // Its first line ties it to this program, written through the descriptor
+  // that made it: only a record that begins so is ever read or removed by a
+  // clearing.
+  const std::string first = RecordFirstLine(kRunRecordKind, record.Fd);
+  record.In = first.empty() || !WriteAllTo(record.Fd, first) ? -1 : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
   if (record.In < 0) {
     ::unlinkat(folder, record.Name.c_str(), 0);
     ::close(record.Fd);
     return false;
   }
+  record.Used = first.size();
+  // Every file it names is made after this: the time before each is made.
+  AppendTimeBeforeMaking(record.Time);
   // A write to the record for every part file cost as much as the part
   // file's own write: each one stamps the record's time in the file
   // system's journal. Lines copied into the file's pages are in the file
@@ -413,9 +475,19 @@ bool TDxfRunFiles::Record(const std::string& path) {
   // None can be made there (the folder removed meanwhile, made again when
   // the write fails): the file is not written.
   if (Record_.Fd < 0) return false;
+  // The name, a tab and its field, the time before the file is made; its
+  // identity goes over that once it stands at its name (Settle).
   RecordLine_.assign(path, OpenedOutput_.size() + 1);
+  RecordLine_ += '\t';
+  const std::size_t field = RecordLine_.size();
+  RecordLine_ += Record_.Time;
+  RecordLine_.resize(field + kRecordField, ' ');
   RecordLine_ += '\n';
-  if (AppendToRecord(RecordLine_)) return true;
+  const std::size_t at = Record_.Used + field;
+  if (AppendToRecord(RecordLine_)) {
+    Record_.FieldAt = at;
+    return true;
+  }
   // One that cannot grow (a full disk, a limit on file size): what it does
   // not name is never written, so the run stops writing here; the next
   // files would fail alike.
@@ -427,7 +499,33 @@ bool TDxfRunFiles::NoteFile(const std::string& path) {
   if (Record_.Fd >= 0 && path == Noted_) return true;
   if (!Record(path)) return false;
   Noted_ = path;
+  NotedAt_ = Record_.FieldAt;
   return true;
+}
+
+namespace {
+// Writes `field`, filled to its width, at `at` of a record open at `fd`
+// (mapped at `map` where it is).
+void WriteField(int fd, char* map, std::size_t at, std::string_view field) {
+  char padded[kRecordField];
+  const std::size_t n = std::min(field.size(), kRecordField);
+  std::copy(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(n), padded);
+  std::fill(padded + n, padded + kRecordField, ' ');
+  if (map) {
+    std::copy(padded, padded + kRecordField, map + at);
+  } else if (::pwrite(fd, padded, kRecordField, static_cast<off_t>(at)) < 0) {
+    // Left as it was: the time before the file was made, which tells the
+    // clearing an empty file made since.
+  }
+}
+}  // namespace
+
+void TDxfRunFiles::Settle(std::string_view field) {
+  if (Record_.Fd >= 0 && Record_.FieldAt > 0) WriteField(Record_.Fd, Record_.Map, Record_.FieldAt, field);
+}
+
+void TDxfRunFiles::SettleNoted(const std::string& path, std::string_view field) {
+  if (Record_.Fd >= 0 && path == Noted_ && NotedAt_ > 0) WriteField(Record_.Fd, Record_.Map, NotedAt_, field);
 }
 
 bool TDxfRunFiles::AppendToRecord(std::string_view line) {
@@ -461,6 +559,28 @@ bool TDxfRunFiles::AppendToRecord(std::string_view line) {
   // clearing would take for another file or folder.
   if (::ftruncate(r.Fd, static_cast<off_t>(r.Used)) == 0) ::lseek(r.Fd, static_cast<off_t>(r.Used), SEEK_SET);
   return false;
+}
+
+std::string TDxfRunFiles::RecordText(const TRecord& r) {
+  std::string text;
+  if (r.Fd < 0) return text;
+  if (r.Map) {
+    text.assign(r.Map, r.Used);
+  } else {
+    text.resize(r.Used);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::pread(r.Fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+  }
+  // Its first line is its own.
+  const std::size_t first = text.find('\n');
+  text.erase(0, first == std::string::npos ? text.size() : first + 1);
+  return text;
 }
 
 void TDxfRunFiles::DropRecord(TRecord& r) {
@@ -520,6 +640,7 @@ TFolderState TDxfRunFiles::ReopenFolderOf(const std::string& path) {
       SameFile(now, had))
     return TFolderState::Failed;
   ::close(known->second);
+  LastFolder_ = KnownFolders_.cend();
   KnownFolders_.erase(known);
   return EnsureMaterialFolder(folder);
 }
@@ -529,13 +650,48 @@ TWriteMode TDxfRunFiles::ModeFor(const std::string& path, bool fresh) const {
   return Retired_.count(path) != 0 ? TWriteMode::Replace : TWriteMode::Fresh;
 }
 
-void TDxfRunFiles::Keep(const std::string& path, const TFileStamp& stamp, std::string_view bytes) {
-  TKeptFile& kept = Kept_[path];
-  kept.Stamp = stamp;
-  kept.Bytes.assign(bytes);
-}
-
 void TDxfRunFiles::Forget(const std::string& path) { Kept_.erase(path); }
+
+std::optional<std::string> TDxfRunFiles::ReadAsWritten(const std::string& path, TWrittenState* state) const {
+  TWrittenState none;
+  TWrittenState& said = state ? *state : none;
+  said = TWrittenState::NotWritten;
+  const auto kept = Kept_.find(path);
+  const int folder = kept == Kept_.end() ? -1 : FolderOf(path);
+  if (folder < 0) return std::nullopt;
+  // Looked at in its folder as the run opened it, never through a link, and
+  // read from the file looked at: another put at its name meanwhile is
+  // never read for it.
+  const int fd = ::openat(folder, path.c_str() + path.rfind('/') + 1, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    said = errno == ENOENT ? TWrittenState::Gone : TWrittenState::Changed;
+    return std::nullopt;
+  }
+  struct stat st {};
+  said = TWrittenState::Changed;
+  const TKeptFile& k = kept->second;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (same && k.Stamped) {
+    same = StampFrom(st) == k.Stamp;
+  } else if (same) {
+    // The file the run made, holding what it wrote: one put at the name
+    // since is another file, and one changed in place holds other bytes.
+    same = static_cast<std::uint64_t>(st.st_size) == k.Bytes.size() && IdentityField(fd) == k.Identity;
+    std::string read(k.Bytes.size() + 1, '\0');
+    std::size_t got = 0;
+    while (same && got < read.size()) {
+      const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    same = same && got == k.Bytes.size() && std::string_view(read.data(), got) == k.Bytes;
+  }
+  ::close(fd);
+  if (!same) return std::nullopt;
+  said = TWrittenState::AsWritten;
+  return k.Bytes;
+}
 
 void TDxfRunFiles::RemoveWritten(const std::string& out, const std::vector<std::string>& paths) {
   if (paths.empty()) return;
@@ -557,7 +713,7 @@ void TDxfRunFiles::RemoveWritten(const std::string& out, const std::vector<std::
 
 std::optional<std::string_view> TDxfRunFiles::KeptBytes(const std::string& path) const {
   const auto kept = Kept_.find(path);
-  if (kept == Kept_.end()) return std::nullopt;
+  if (kept == Kept_.end() || !kept->second.Stamped) return std::nullopt;
   // Looked at in its folder as the run opened it, as it was written.
   const int fd = FolderOf(path);
   struct stat st {};
@@ -624,6 +780,13 @@ void TDxfRunFiles::Retire(const std::string& out) {
   const int folder = ::open(out.c_str(), kFolderFlags);
   if (folder < 0) return;
   TRecord last = std::exchange(Record_, TRecord{});
+  // Each file as the last record tells it (its identity, written as it was
+  // made); one it does not tell, as it stands now.
+  const std::string told = RecordText(last);
+  std::unordered_map<std::string_view, std::string_view> fields;
+  for (std::string_view rest = told, entry; NextLine(rest, entry);)
+    if (entry.size() > kRecordField + 1 && entry[entry.size() - kRecordField - 1] == '\t')
+      fields.emplace(entry.substr(0, entry.size() - kRecordField - 1), entry.substr(entry.size() - kRecordField));
   if (StartRecord(folder)) {
     std::string line;
     bool whole = true;
@@ -631,12 +794,17 @@ void TDxfRunFiles::Retire(const std::string& out) {
       if (file->size() <= out.size() + 1 || file->compare(0, out.size(), out) != 0 || (*file)[out.size()] != '/')
         continue;
       line.assign(*file, out.size() + 1);
+      const auto known = fields.find(line);
+      line += '\t';
+      line += known != fields.end() ? std::string(known->second) : RecordField(IdentityField(AT_FDCWD, *file));
       line += '\n';
       whole = AppendToRecord(line);
     }
     for (auto f = made.begin(); whole && f != made.end(); ++f) {
       line.assign(NameIn(out, *f));
-      line += "/\n";
+      line += "/\t";
+      line += RecordField(Record_.Time);
+      line += '\n';
       whole = AppendToRecord(line);
     }
     // One that cannot name them all (a full disk, a limit on file size)

@@ -30,8 +30,6 @@ struct TFileStamp {
 // The stamp of the file at `path` now; the default stamp when there is none.
 TFileStamp FileStampOf(const std::string& path);
 
-// Writes all of `bytes` to an open descriptor; false when a write fails.
-bool WriteAllTo(int fd, std::string_view bytes);
 
 // How a file is written (WriteWholeFile). Each goes through a new temporary
 // file and a rename.
@@ -46,6 +44,38 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode 
 // The same for the file `name` in the open folder `folder`.
 bool WriteWholeFileIn(int folder, const std::string& name, std::string_view bytes, TWriteMode mode,
                       TFileStamp* stamp = nullptr);
+
+// Why a file of a run was not written: the system's error, and whether it
+// came as the file was made in its folder (a folder that may not be written
+// in) or as it was written and put in place (a full disk, a file the system
+// holds).
+struct TWriteFailure {
+  int Error = 0;
+  bool Making = false;
+  // The sentence that closes a refusal (FolderWriteReason, FileWriteReason);
+  // empty when no error is known.
+  std::string Reason(const std::string& path) const;
+};
+
+// What a run keeps of a file it wrote (TDxfRunFiles::WritePartFile).
+enum class TKeep {
+  Nothing,
+  // Its bytes and its identity: a sheet, a reverse-side part file, which a
+  // nest's save copies while the file at its name is still that file and
+  // holds them.
+  Copy,
+  // Its bytes and its stamp: a sheet part, which the nesting reads while the
+  // file on disk is still that write.
+  Bytes,
+};
+
+// A file as a run asked for it again (TDxfRunFiles::ReadAsWritten).
+enum class TWrittenState {
+  AsWritten,   // the file at its name is the one the run wrote
+  NotWritten,  // the run did not write it (its write failed, or it is none of the run's)
+  Changed,     // another file stands at its name now, or the file was changed
+  Gone,        // nothing stands at its name now
+};
 
 // What EnsureMaterialFolder found.
 enum class TFolderState {
@@ -103,14 +133,27 @@ class TDxfRunFiles {
   TFolderState EnsureMaterialFolder(const std::string& folder);
   // Writes the part file `path` (WriteWholeFile) into its material folder
   // as EnsureMaterialFolder opened it, or a sheet file into the output
-  // folder as EnsureOutputFolder opened it. False when it was not written.
-  // Every file is named in the run's record before it is written
-  // (RemoveUnfinishedRun clears it after a program that did not end); one
-  // the record cannot name is not written (StoppedWriting). A part file new
-  // in a cleared folder, or in place of the previous run's (Fresh,
-  // Replace), is made under its own name once the record names it; where
-  // the name is taken after all, it goes through a temporary file as Safe.
-  bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
+  // folder as EnsureOutputFolder opened it. False when it was not written
+  // (LastFailure says why). Every file is named in the run's record before
+  // it is written, and its identity written there as soon as it stands at
+  // its name (RemoveUnfinishedRun clears it after a program that did not
+  // end, and nothing else); one the record cannot name is not written
+  // (StoppedWriting). A part file new in a cleared folder, or in place of
+  // the previous run's (Fresh, Replace), is made under its own name once the
+  // record names it; where the name is taken after all, it goes through a
+  // temporary file as Safe. What `keep` asks is kept of the file written
+  // (ReadAsWritten, KeptBytes); a file not written keeps nothing.
+  bool WritePartFile(const std::string& path, std::string_view bytes, TWriteMode mode, TKeep keep = TKeep::Nothing);
+  // Why the last write of WritePartFile that failed failed.
+  const TWriteFailure& LastFailure() const { return Failure_; }
+  // The bytes of the file `path` as this run wrote it and kept it
+  // (TKeep::Copy or Bytes), looked at in its folder as the run opened it,
+  // never through a link at its name, and only while the file there is
+  // still the one this run wrote (its identity, and the bytes it holds; or
+  // its stamp). Nothing otherwise, and `state` says why. A nest's save and its window take a
+  // sheet from here alone, so a file the run did not write (an old sheet
+  // left at the name by a write that failed) is never taken for the run's.
+  std::optional<std::string> ReadAsWritten(const std::string& path, TWrittenState* state = nullptr) const;
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened
   // its folder.
@@ -142,8 +185,7 @@ class TDxfRunFiles {
   // replaced. Anything else is left where it is.
   void RemoveWritten(const std::string& out, const std::vector<std::string>& paths);
 
-  // Holds a sheet part file as written, for the nesting.
-  void Keep(const std::string& path, const TFileStamp& stamp, std::string_view bytes);
+  // The file `path` is not this run's as last kept: its write failed.
   void Forget(const std::string& path);
   // The bytes kept for `path` while the file on disk, in its folder as the
   // run opened it, is still that write.
@@ -153,6 +195,10 @@ class TDxfRunFiles {
   // is first written, so that a clearing of the run takes it too. False
   // when the record cannot name it: it is not to be written.
   bool NoteFile(const std::string& path);
+  // Writes `field`, the identity of the file `path` NoteFile named (made
+  // now, before a byte goes in), over its field in the run's record, so a
+  // clearing after a program that did not end takes that file and no other.
+  void SettleNoted(const std::string& path, std::string_view field);
 
   // True once the run's record could not name a file or folder (it cannot
   // grow: a full disk, a limit on file size): the
@@ -191,6 +237,8 @@ class TDxfRunFiles {
   TFolderState OpenMaterialFolder(const std::string& folder, int& fd, bool& made);
   // WritePartFile's write, in the folder of `path` as the run opened it.
   bool WriteInFolder(const std::string& path, std::string_view bytes, TWriteMode mode, TFileStamp* stamp);
+  // The same through a temporary file and a rename (Safe).
+  bool WriteSafeIn(int folder, const std::string& name, std::string_view bytes, TFileStamp* stamp);
   // Removes each folder of `folders` the program made that `keep` does not
   // hold back, where it is empty; one holding other files stays.
   template <class Hold>
@@ -202,9 +250,13 @@ class TDxfRunFiles {
   int FolderOf(const std::string& path) const;
   bool OpenOutputFolder(const std::string& out);
   // Names the file `path` in the run's record (kUnfinishedRunRecord) in
-  // the output folder, made at the run's first file; false when it cannot
-  // be, and the file is not written: the run stops writing there.
+  // the output folder, made at the run's first file, with the time before
+  // it is made; false when it cannot be, and the file is not written: the
+  // run stops writing there.
   bool Record(const std::string& path);
+  // Writes `field` (the identity of the file just made, or kNoneMadeField)
+  // over the field of the file Record named last.
+  void Settle(std::string_view field);
   // The record of the run: a file of a name of its own, locked while this
   // program lives, that names every file the program made in its folder
   // since that folder was last cleared. It stays when the run ends: a
@@ -220,7 +272,14 @@ class TDxfRunFiles {
     char* Map = nullptr;
     std::size_t Room = 0, Used = 0;
     bool Named = false;  // it names a file
+    // Where the field of the file named last lies in it.
+    std::size_t FieldAt = 0;
+    // The time it was made, before any file it names: the field of each
+    // file until its identity goes there.
+    std::string Time;
   };
+  // The lines of a record after its first line, as written so far.
+  static std::string RecordText(const TRecord& record);
   // Makes a record in the open folder `folder`; false when it cannot.
   bool StartRecord(int folder);
   // Appends `line` to the run's record; false when it is not there, or
@@ -236,6 +295,8 @@ class TDxfRunFiles {
 
   // Material folders (full paths) made or found this run, each open.
   std::map<std::string, int, std::less<>> KnownFolders_;
+  // The one FolderOf found last; end() when none.
+  mutable std::map<std::string, int, std::less<>>::const_iterator LastFolder_ = KnownFolders_.cend();
   std::set<std::string> OutsideFolders_;  // material folders refused this run: they lead outside
   std::string OutputChecked_;             // output folder found or made this run
   int OutputFd_ = -1;                     // the output folder OpenedOutput_, opened once a run
@@ -244,6 +305,7 @@ class TDxfRunFiles {
   bool RecordRefused_ = false;   // one could not be made this run
   bool Stopped_ = false;         // the record could not name a file: nothing more is written (StoppedWriting)
   std::string Noted_;            // the file NoteFile named in the record last
+  std::size_t NotedAt_ = 0;      // where its field lies in the record
   std::string Name_, RecordLine_;  // the part file's name and its record line, as last written
   bool OutputRemade_ = false;  // the output folder was made again since TakeOutputRemade
   // The previous run's files and folders a run started by Retire has not
@@ -255,13 +317,17 @@ class TDxfRunFiles {
   // a folder of the user's stays whatever was written in it.
   std::set<std::string, std::less<>> MadeFolders_;
   std::string ClearedFolder_;  // output folder the last clearing emptied of its run's files
-  // This run's sheet part files as written, by path, for the nesting: used
-  // while the file on disk still has the stamp of that write.
+  // This run's files it keeps (TKeep) as written, by path: each used while
+  // the file on disk still has the stamp of that write.
   struct TKeptFile {
-    TFileStamp Stamp;
+    TFileStamp Stamp;       // TKeep::Bytes
+    std::string Identity;   // TKeep::Copy
     std::string Bytes;
+    bool Stamped = false;   // kept with its stamp (TKeep::Bytes)
   };
+  std::string Identity_;  // the identity of the file WriteInFolder wrote last, where it knew it
   std::unordered_map<std::string, TKeptFile> Kept_;
+  TWriteFailure Failure_;  // why the last write that failed failed
 };
 
 }  // namespace trevona

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -492,30 +493,19 @@ class TNestFolderLock {
 };
 
 // Writes `bytes` as the file `name` of the open folder `folder`, through a
-// temporary file and a rename; 0, or the error that stopped it.
-int WriteIn(int folder, const std::string& name, const std::string& bytes) {
+// temporary file and a rename; no error, or the one that stopped it.
+TWriteFailure WriteIn(int folder, const std::string& name, const std::string& bytes) {
   std::string tmp;
   const int fd = OpenTemporaryIn(folder, name, tmp);
-  if (fd < 0) return errno;
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  int error = 0;
-  while (left > 0 && error == 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
+  if (fd < 0) return {errno, true};
+  int error = WriteAllTo(fd, bytes) ? 0 : errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     RemoveTemporaryIn(folder, tmp);
-    return error;
+    return {error, false};
   }
-  return MoveIntoPlaceIn(folder, tmp, name) ? 0 : EIO;
+  if (!MoveIntoPlaceIn(folder, tmp, name)) return {errno, false};
+  return {};
 }
 
 // The names in the open folder `folder`, as it was opened: a link put at
@@ -591,9 +581,38 @@ TLook LookAt(int folder, int reverse, const std::string& name, const std::vector
   return look;
 }
 
+// What stands at a name of a nest folder, looked at without following a
+// link, in a few words that differ when it does: nothing, a file by its
+// size and checksum, or anything else by its kind and inode.
+std::string Standing(int folder, int reverse, const std::string& name) {
+  const std::string prefix = std::string(kReverseFolder) + "/";
+  const bool inReverse = name.compare(0, prefix.size(), prefix) == 0;
+  const int at = inReverse ? reverse : folder;
+  const std::string file = inReverse ? name.substr(prefix.size()) : name;
+  struct stat st {};
+  if (at < 0 || ::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  if (S_ISREG(st.st_mode))
+    if (const std::optional<std::string> bytes = ReadWholeFileIn(at, file))
+      return RecordLine(WrittenAs(name, *bytes));
+  return "other\t" + std::to_string(st.st_mode) + "\t" + std::to_string(st.st_ino);
+}
+
 }  // namespace
 
 void SetNestRemovalFault(std::function<int(const std::string&)> fault) { RemovalFault() = std::move(fault); }
+
+void RemoveLeftoverNestCopies(const std::string& nestSavePath) {
+  if (nestSavePath.empty()) return;
+  const TOpenFd base(::open(nestSavePath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (base.Fd < 0) return;
+  for (const std::string& name : NamesIn(base.Fd)) {
+    const TOpenFd nest(::openat(base.Fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (nest.Fd < 0) continue;
+    (void)RemoveLeftoverTemporariesIn(nest.Fd);
+    const TOpenFd reverse(::openat(nest.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (reverse.Fd >= 0) (void)RemoveLeftoverTemporariesIn(reverse.Fd);
+  }
+}
 
 TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   const std::string source = dxf.DXFProject.empty() ? dxf.DXFName : dxf.DXFProject;
@@ -617,6 +636,64 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                       name.back() == ' ' || control;
   if (unsafe)
     return {TNestMessageKind::Error, "The nest cannot be saved: \"" + source + "\" gives no folder name to save to."};
+
+  // The files of this nest, by their names in the folder, and the bytes
+  // each copy holds: a copy loads the sheet as text lines and writes them
+  // with CRLF line ends. Only a file this run wrote, as it wrote it, is
+  // taken: one its write did not reach (an old sheet left at the name by a
+  // write that failed), or changed or taken out of the DXF folder since, is
+  // named as not saved, and not a byte of it is copied.
+  struct TSaved {
+    std::string From, Name, Bytes;
+    bool Kept = false;  // a file changed by hand stands at its name, and stays
+  };
+  std::vector<TSaved> files;
+  std::set<std::string> names;
+  std::vector<std::pair<std::string, std::string>> notSaved;  // the run's file as its folder names it, why
+  std::size_t sheetsNotSaved = 0, reverseNotSaved = 0;
+  const std::string out = dxf.OutputFolder().string();
+  const auto add = [&](const std::string& from, const std::string& in) {
+    const std::string file = fs::path(from).filename().string();
+    TWrittenState state = TWrittenState::NotWritten;
+    const std::optional<std::string> bytes =
+        file.empty() || file == "." || file == ".." ? std::nullopt : dxf.Files.ReadAsWritten(from, &state);
+    if (!bytes) {
+      const bool inOut = from.size() > out.size() + 1 && from.compare(0, out.size(), out) == 0 && from[out.size()] == '/';
+      notSaved.emplace_back(inOut ? from.substr(out.size() + 1) : from,
+                            state == TWrittenState::Changed ? "it was changed since the DXF run wrote it"
+                            : state == TWrittenState::Gone  ? "it was taken out since the DXF run wrote it"
+                                                            : "the DXF run could not write it");
+      return false;
+    }
+    TSaved saved{from, in.empty() ? file : in + "/" + file, {}};
+    for (std::string_view rest = *bytes, line; NextLine(rest, line);) {
+      saved.Bytes += line;
+      saved.Bytes += "\r\n";
+    }
+    names.insert(saved.Name);
+    files.push_back(std::move(saved));
+    return true;
+  };
+  for (const std::string& line : dxf.NestedFiles)
+    if (!add(GetField(line, 0, ','), "")) ++sheetsNotSaved;
+  for (const std::string& entry : dxf.Files.ReverseList)
+    if (!add(entry, kReverseFolder)) ++reverseNotSaved;
+  const auto notSavedList = [&] {
+    std::string list;
+    for (const auto& [name, why] : notSaved) {
+      list += '\r';
+      list += ShownName(name);
+      list += ": ";
+      list += why;
+      list += '.';
+    }
+    return list;
+  };
+  // No sheet to save: nothing in the folder is written or taken out.
+  if (sheetsNotSaved == dxf.NestedFiles.size())
+    return {TNestMessageKind::Error, "The nest was not saved: no sheet of it stands in " + out +
+                                         " as the DXF run wrote it:" + notSavedList() +
+                                         "\r\rNothing was written or taken out."};
   const fs::path base(dxf.NestSavePath);
   const fs::path target = base / name;
   std::error_code ec;
@@ -666,33 +743,6 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   }
   const TOpenFd reverseFd(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 
-  // The files of this nest, by their names in the folder, and the bytes
-  // each copy holds: a copy loads the sheet as text lines and writes them
-  // with CRLF line ends. A sheet that cannot be read stops the save before
-  // anything in the folder changes.
-  struct TSaved {
-    std::string From, Name, Bytes;
-    bool Kept = false;  // a file changed by hand stands at its name, and stays
-  };
-  std::vector<TSaved> files;
-  std::set<std::string> names;
-  const auto add = [&](const std::string& from, const std::string& in) {
-    const std::string file = fs::path(from).filename().string();
-    files.push_back({from, in.empty() ? file : in + "/" + file, {}});
-    names.insert(files.back().Name);
-  };
-  for (const std::string& line : dxf.NestedFiles) add(GetField(line, 0, ','), "");
-  for (const std::string& entry : dxf.Files.ReverseList) add(entry, kReverseFolder);
-  for (TSaved& f : files) {
-    const std::string file = fs::path(f.Name).filename().string();
-    const std::optional<std::string> bytes =
-        file.empty() || file == "." || file == ".." ? std::nullopt : ReadWholeFile(f.From);
-    if (!bytes) return {TNestMessageKind::Error, "The nest was not saved: the file " + f.From + " cannot be read."};
-    for (const std::string& l : SplitLines(*bytes)) {
-      f.Bytes += l;
-      f.Bytes += "\r\n";
-    }
-  }
   // A folder standing at a name this nest writes cannot be written over:
   // said before anything changes, and why.
   const auto folderAt = [&](const std::string& name) {
@@ -783,10 +833,21 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   }
   std::sort(asked.begin(), asked.end(), [](const TWritten& a, const TWritten& b) { return a.Name < b.Name; });
 
+  // What stood at each name this nest writes as a question was put, the
+  // files a question named as they stood when it showed them: one changed
+  // while a question is open is not written over, whatever the answer.
+  std::map<std::string, std::string> shown;
+  const auto showing = [&](const std::string& name) { shown[name] = Standing(folder.Fd, reverseFd.Fd, name); };
+  const auto questioned = [&] {
+    if (shown.empty())
+      for (const TSaved& f : files) showing(f.Name);
+  };
+
   // The question names every file a Yes takes out; the box scrolls where
   // they are many.
   const std::size_t answeredFrom = goes.size();
   if (!asked.empty()) {
+    questioned();
     std::string question = "The folder " + target.string() + " holds " +
                            Counted(asked.size(), "DXF file", "DXF files") +
                            " named as the program names a nest's files that are not of this nest, perhaps of a "
@@ -825,6 +886,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   for (const TSaved& f : files)
     if (std::string why = theirs(f); !why.empty()) notOurs.emplace_back(f.Name, why);
   if (!notOurs.empty()) {
+    questioned();
+    for (const auto& n : notOurs) showing(n.first);
     const bool one = notOurs.size() == 1;
     std::string question = "The folder " + target.string() + " holds " + Counted(notOurs.size(), "file", "files") +
                            (one ? " at a name" : " at names") + " this nest's files take that the program did not "
@@ -869,8 +932,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   };
   std::vector<TWritten> before = carried;
   before.insert(before.end(), goes.begin(), goes.end());
-  if (const int error = WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, before)); error != 0)
-    return cannotWrite(error);
+  if (const TWriteFailure failed = WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, before)); failed.Error != 0)
+    return cannotWrite(failed.Error);
 
   // Copies a save cut short left under temporary names go now, those its
   // record of temporaries names alone: no other copy of the program writes
@@ -892,9 +955,19 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                                                        " could not be copied." + reason};
     };
     if (at < 0) return notCopied("");
-    // Changed by hand since it was looked at: it stays as well.
-    if (approved.count(f.Name) == 0 && theirs(f) == kChangedSince) {
-      notOurs.emplace_back(f.Name, kChangedSince);
+    // Changed by hand since it was looked at, or made there since: it
+    // stays as well.
+    if (approved.count(f.Name) == 0)
+      if (std::string why = theirs(f); !why.empty()) {
+        notOurs.emplace_back(f.Name, std::move(why));
+        f.Kept = true;
+        continue;
+      }
+    // Changed while a question was open, the one a Yes was given for
+    // included: the person's last word on it was not about this.
+    if (const auto was = shown.find(f.Name);
+        was != shown.end() && Standing(folder.Fd, reverseFd.Fd, f.Name) != was->second) {
+      notOurs.emplace_back(f.Name, "it was changed while the question was open");
       f.Kept = true;
       continue;
     }
@@ -903,7 +976,8 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
       if (std::string refusal = WriteRefusal(at, file, st); !refusal.empty()) return notCopied(refusal);
     if (folderAt(f.Name)) return notCopied(" A folder stands at its name.");
-    if (WriteIn(at, file, f.Bytes) != 0) return notCopied("");
+    if (const TWriteFailure failed = WriteIn(at, file, f.Bytes); failed.Error != 0)
+      return notCopied(failed.Reason((target / f.Name).string()));
   }
 
   // This nest is in place: the older files go, each looked at again just
@@ -972,13 +1046,15 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   const bool alone = staying.empty() && others.empty() && kept == 0 && !reverseLink;
 
   std::string said = "DXF files have been saved to:\r\r" + target.string() + "\r\r" +
-                     Counted(dxf.NestedFiles.size() - keptSheets, "sheet file", "sheet files") + " of this nest";
+                     Counted(dxf.NestedFiles.size() - sheetsNotSaved - keptSheets, "sheet file", "sheet files") +
+                     " of this nest";
   if (!dxf.Files.ReverseList.empty())
     said += ", and " +
-            Counted(dxf.Files.ReverseList.size() - (kept - keptSheets), "reverse-side file",
+            Counted(dxf.Files.ReverseList.size() - reverseNotSaved - (kept - keptSheets), "reverse-side file",
                     "reverse-side files") +
             " in " + kReverseFolder;
   said += ".";
+  if (!notSaved.empty()) said += "\r\rNot saved:" + notSavedList();
   if (kept > 0) {
     const bool one = kept == 1;
     said += "\r\rNot written over, and this nest's " +

@@ -108,6 +108,13 @@ using TAskOrCancel = std::function<TBoxButton(const std::string&)>;
 // save opened it. Nothing outside the folder, and no other file in it, is
 // ever removed.
 TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask = {});
+// Takes out the copies that saves into the nest folders of `nestSavePath`
+// (each folder directly in it, and its "Reverse" folder, never through a
+// link) left under temporary names when they did not end, where a save's
+// record of its temporaries names them (RemoveLeftoverTemporariesIn), and
+// nothing else. The program's start does it, as the next save into such a
+// folder does.
+void RemoveLeftoverNestCopies(const std::string& nestSavePath);
 // The file of a nest folder that names the files the program saved there.
 inline constexpr const char* kSavedNestRecord = ".nest-files";
 // The file a save locks in its nest folder while it saves there.

@@ -236,6 +236,7 @@ struct TFolderRecord {
   dev_t Dev = 0;   // which file the record is
   ino_t Ino = 0;
   off_t End = 0;   // where the next line goes
+  off_t First = 0; // where the first line, which ties it to the program, ends
   std::string Name;
 };
 
@@ -252,7 +253,7 @@ void CloseRecord(TFolderRecord& record) {
   if (record.Fd >= 0) ::close(record.Fd);
   if (record.Dir >= 0) ::close(record.Dir);
   record.Fd = record.Dir = -1;
-  record.End = 0;
+  record.End = record.First = 0;
 }
 
 // The temporaries of this process, as one that may have been forked since
@@ -284,16 +285,62 @@ std::string OwnTemporaryRecord(unsigned n) {
 // What tells one file from another made later at the same name: its inode,
 // and its birth time where the file system keeps one (an inode freed is
 // soon given to the next new file). Empty for anything but a regular file.
-std::string FileIdentity(int folder, const char* name, int flags) {
-  struct statx st {};
+// Writes `value` in decimal at `at`; the end. A run writes three of these
+// for each of its thousands of files.
+char* PutDecimal(char* at, std::uint64_t value) {
+  // Two digits at a time, from the end of a buffer of the most there can be.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[20];
+  char* first = digits + sizeof digits;
+  while (value >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
+    value /= 100;
+    *--first = kPairs[pair + 1];
+    *--first = kPairs[pair];
+  }
+  if (value >= 10) {
+    const std::size_t pair = static_cast<std::size_t>(value) * 2;
+    *--first = kPairs[pair + 1];
+    *--first = kPairs[pair];
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
+  const std::size_t n = static_cast<std::size_t>(digits + sizeof digits - first);
+  std::memcpy(at, first, n);
+  return at + n;
+}
+
+// The identity of the file, written at `out` (kIdentityRoom bytes); its
+// length, 0 for anything but a regular file.
+std::size_t FileIdentityIn(int folder, const char* name, int flags, char* out) {
+  struct statx st;
   if (::statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
       !S_ISREG(st.stx_mode))
-    return {};
-  std::string id = std::to_string(st.stx_ino) + '\t';
-  if ((st.stx_mask & STATX_BTIME) != 0)
-    id += std::to_string(st.stx_btime.tv_sec) + '.' + std::to_string(st.stx_btime.tv_nsec);
-  else
-    id += '-';
+    return 0;
+  char* at = PutDecimal(out, st.stx_ino);
+  *at++ = '\t';
+  if ((st.stx_mask & STATX_BTIME) != 0) {
+    at = PutDecimal(at, static_cast<std::uint64_t>(st.stx_btime.tv_sec));
+    *at++ = '.';
+    at = PutDecimal(at, st.stx_btime.tv_nsec);
+  } else {
+    *at++ = '-';
+  }
+  return static_cast<std::size_t>(at - out);
+}
+
+// The identity into `into`, its room kept.
+void FileIdentityInto(int folder, const char* name, int flags, std::string& into) {
+  char id[kIdentityRoom];
+  into.assign(id, FileIdentityIn(folder, name, flags, id));
+}
+
+std::string FileIdentity(int folder, const char* name, int flags) {
+  std::string id;
+  FileIdentityInto(folder, name, flags, id);
   return id;
 }
 
@@ -303,21 +350,89 @@ std::optional<std::pair<dev_t, ino_t>> FolderKey(int folder) {
   return std::pair{st.st_dev, st.st_ino};
 }
 
-// A record line is a temporary's name, a tab and a field of this many
-// characters, filled with spaces: the field is written as the name is
-// drawn, before the file is made, and written over in its place once the
-// file is made, so a record names each temporary once, on one line.
-// The field holds the file's identity (FileIdentity); or, before the file
-// is made, "-", a tab and the time (seconds "." nanoseconds) before it was
-// made; or "-", a tab and "-" for a name at which none was made.
-constexpr std::size_t kRecordField = 56;
-constexpr std::string_view kNoneMade = "-\t-";
+}  // namespace
+
+std::string RecordFirstLine(std::string_view kind, int fd) {
+  const std::string identity = FileIdentity(fd, "", AT_EMPTY_PATH);
+  if (identity.empty()) return {};
+  return std::string(kind) + '\t' + identity + '\n';
+}
+
+bool IsOwnRecord(std::string_view kind, int fd, std::string_view text, std::string_view* rest) {
+  const std::string first = RecordFirstLine(kind, fd);
+  if (first.empty() || text.substr(0, first.size()) != first) return false;
+  if (rest) *rest = text.substr(first.size());
+  return true;
+}
 
 std::string RecordField(std::string_view field) {
   std::string padded(field.substr(0, kRecordField));
   padded.resize(kRecordField, ' ');
   return padded;
 }
+
+std::string IdentityField(int fd) { return FileIdentity(fd, "", AT_EMPTY_PATH); }
+
+void IdentityFieldInto(int fd, std::string& into) { FileIdentityInto(fd, "", AT_EMPTY_PATH, into); }
+
+std::size_t IdentityFieldIn(int fd, char* out) { return FileIdentityIn(fd, "", AT_EMPTY_PATH, out); }
+
+std::string IdentityField(int folder, const std::string& name) { return FileIdentity(folder, name.c_str(), 0); }
+
+void AppendTimeBeforeMaking(std::string& to) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  char field[48] = "-\t";
+  char* at = PutDecimal(field + 2, static_cast<std::uint64_t>(now.tv_sec));
+  *at++ = '.';
+  at = PutDecimal(at, static_cast<std::uint64_t>(now.tv_nsec));
+  to.append(field, at);
+}
+
+std::string TimeBeforeMakingField() {
+  std::string field;
+  AppendTimeBeforeMaking(field);
+  return field;
+}
+
+bool IsRecordedFile(int folder, const std::string& name, std::string_view field) {
+  field = field.substr(0, field.find_last_not_of(' ') + 1);
+  if (field.empty() || field == kNoneMadeField) return false;
+  // Known by its identity: a file put in place since has another name, and
+  // one made at the name since is another file.
+  if (field.substr(0, 2) != "-\t") {
+    const std::string identity = FileIdentity(folder, name.c_str(), 0);
+    return !identity.empty() && identity == field;
+  }
+  // Named, and perhaps made, but not yet known by its identity: the run
+  // ended as it made it, before a byte went in. Only an empty file of one
+  // name, made at or after the time before it was made, is that one; a file
+  // that stood at the name before is older.
+  const std::string_view time = field.substr(2);
+  const std::size_t dot = time.find('.');
+  long long seconds = 0, nanoseconds = 0;
+  if (dot == std::string_view::npos ||
+      std::from_chars(time.data(), time.data() + dot, seconds).ptr != time.data() + dot ||
+      std::from_chars(time.data() + dot + 1, time.data() + time.size(), nanoseconds).ptr != time.data() + time.size())
+    return false;
+  struct statx made {};
+  return ::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_NLINK | STATX_SIZE | STATX_BTIME,
+                 &made) == 0 &&
+         S_ISREG(made.stx_mode) && made.stx_nlink == 1 && made.stx_size == 0 && (made.stx_mask & STATX_BTIME) != 0 &&
+         std::pair<long long, long long>(made.stx_btime.tv_sec, made.stx_btime.tv_nsec) >=
+             std::pair(seconds, nanoseconds);
+}
+
+namespace {
+
+// A record line is a temporary's name, a tab and a field of kRecordField
+// characters, filled with spaces: the field is written as the name is
+// drawn, before the file is made, and written over in its place once the
+// file is made, so a record names each temporary once, on one line.
+// The field holds the file's identity (FileIdentity); or, before the file
+// is made, "-", a tab and the time (seconds "." nanoseconds) before it was
+// made; or "-", a tab and "-" for a name at which none was made.
+constexpr std::string_view kNoneMade = kNoneMadeField;
 
 // The place of a temporary's field in this program's record of a folder,
 // and which file that record was: a record made again since (the first one
@@ -361,8 +476,19 @@ bool MakeRecord(int folder, TFolderRecord& record) {
       if (errno == EEXIST) continue;
       return false;
     }
+    // Its first line ties it to this program, written through the
+    // descriptor that made it: only a record that begins so is ever read or
+    // removed by a cleaning.
     struct stat st {};
-    const int dir = ::fstat(fd, &st) == 0 ? ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+    const std::string first = RecordFirstLine(kTemporariesKind, fd);
+    int dir = -1;
+    if (::fstat(fd, &st) != 0 || first.empty()) {
+      if (first.empty() && errno == 0) errno = EIO;
+    } else if (const ssize_t n = ::pwrite(fd, first.data(), first.size(), 0); n != static_cast<ssize_t>(first.size())) {
+      if (n >= 0) errno = ENOSPC;
+    } else {
+      dir = ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
     if (dir < 0) {
       const int error = errno;
       ::unlinkat(folder, name.c_str(), 0);
@@ -374,7 +500,7 @@ bool MakeRecord(int folder, TFolderRecord& record) {
     record.Dir = dir;
     record.Dev = st.st_dev;
     record.Ino = st.st_ino;
-    record.End = 0;
+    record.End = record.First = static_cast<off_t>(first.size());
     record.Name = name;
     return true;
   }
@@ -407,7 +533,7 @@ bool AnnounceTemporary(int folder, const std::string& name, const std::string& f
   if (n != static_cast<ssize_t>(line.size())) {
     const int error = n < 0 ? errno : ENOSPC;
     // A line cut short is taken back; a record that names nothing goes.
-    if (record.End == 0)
+    if (record.End == record.First)
       DropRecord(record);
     else if (::ftruncate(record.Fd, record.End) != 0) {
       // Left cut short: the cleaning passes over a line without its end.
@@ -446,14 +572,6 @@ void NoneMade(const TNamedAt& named) {
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
   if (open.Pid == ThisPid()) ForgetTemporary(open, named.Folder);
-}
-
-// The time now on the clock a file's times are set from: a file made after
-// this has a birth time at or after it.
-std::string TimeBeforeMaking() {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  return "-\t" + std::to_string(now.tv_sec) + '.' + std::to_string(now.tv_nsec);
 }
 
 std::function<void()>& AfterMaking() {
@@ -504,12 +622,82 @@ void RemoveTemporaryIn(int folder, const std::string& tmp) {
 
 int OpenTemporaryBeside(const std::string& target, std::string& tmp) { return OpenTemporaryIn(AT_FDCWD, target, tmp); }
 
-int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
+namespace {
+std::function<int(const std::string&)>& WriteAccessFault() {
+  static std::function<int(const std::string&)> fault;
+  return fault;
+}
+
+std::function<int(TWriteStep, const std::string&)>& StepFaultFunction() {
+  static std::function<int(TWriteStep, const std::string&)> fault;
+  return fault;
+}
+
+int StepFault(TWriteStep step, const std::string& name) {
+  return StepFaultFunction() ? StepFaultFunction()(step, name) : 0;
+}
+
+// The files whose writes fail, as tests stand for a full disk, by their
+// device and inode, and the error each write fails with.
+std::map<std::pair<dev_t, ino_t>, int>& FailingWrites() {
+  static std::map<std::pair<dev_t, ino_t>, int> files;
+  return files;
+}
+
+void FailWritesTo(int fd, int error) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) FailingWrites()[{st.st_dev, st.st_ino}] = error;
+}
+}  // namespace
+
+void SetWriteStepFault(std::function<int(TWriteStep, const std::string&)> fault) {
+  StepFaultFunction() = std::move(fault);
+  if (!StepFaultFunction()) FailingWrites().clear();
+}
+
+bool WriteAllTo(int fd, std::string_view bytes) {
+  if (!FailingWrites().empty()) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
+      if (const auto failing = FailingWrites().find({st.st_dev, st.st_ino}); failing != FailingWrites().end()) {
+        // Once: the inode goes to another file after this one.
+        errno = failing->second;
+        FailingWrites().erase(failing);
+        return false;
+      }
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    // No room for a byte, yet no error: as a full disk.
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp, std::string* identity) {
   const std::string stem = TemporaryStem(target);
   const TNameIn in(folder, stem);
   if (in.Folder < 0 && in.Error != 0) {
     tmp.clear();
     errno = in.Error;
+    return -1;
+  }
+  // A system that will not let a file be made there, as tests stand for it.
+  const std::string targetName = target.substr(target.rfind('/') + 1);
+  if (const int fault = StepFault(TWriteStep::Make, targetName); fault != 0) {
+    tmp.clear();
+    errno = fault;
     return -1;
   }
   for (int i = 0; i < kTemporaryTries; ++i) {
@@ -519,11 +707,15 @@ int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp) {
     struct stat st {};
     if (::fstatat(in.Folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
     TNamedAt named;
-    if (!AnnounceTemporary(in.Folder, name, TimeBeforeMaking(), named)) break;
+    if (!AnnounceTemporary(in.Folder, name, TimeBeforeMakingField(), named)) break;
     const int fd = ::openat(in.Folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       if (AfterMaking()) AfterMaking()();
-      SettleTemporary(named, FileIdentity(fd, "", AT_EMPTY_PATH));
+      std::string made;
+      std::string& known = identity ? *identity : made;
+      IdentityFieldInto(fd, known);
+      SettleTemporary(named, known);
+      if (const int fault = StepFault(TWriteStep::Write, targetName); fault != 0) FailWritesTo(fd, fault);
       return fd;
     }
     const int error = errno;
@@ -541,11 +733,16 @@ bool MoveIntoPlace(const std::string& tmp, const std::string& target) { return M
 
 bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target) {
   RenameStep();
-  if (::renameat(folder, tmp.c_str(), folder, target.c_str()) == 0) {
+  const int fault = StepFault(TWriteStep::PutInPlace, target.substr(target.rfind('/') + 1));
+  if (fault != 0) errno = fault;
+  if (fault == 0 && ::renameat(folder, tmp.c_str(), folder, target.c_str()) == 0) {
     TemporaryDone(folder, tmp);
     return true;
   }
+  // The caller tells the rename's reason.
+  const int error = errno;
   RemoveTemporaryIn(folder, tmp);
+  errno = error;
   return false;
 }
 
@@ -560,6 +757,47 @@ bool IsTemporaryName(std::string_view name) {
   const std::size_t dot = base.rfind('.');
   return dot != std::string_view::npos && dot > 0 && dot + 1 < base.size();
 }
+
+namespace {
+// The bytes after the first line of the record `name` in the open folder
+// `folder`, where it is a plain file of one name that this program made as
+// a record of `kind` (IsOwnRecord); its state goes to `st`. Nothing for
+// any other file.
+std::optional<std::string> ReadOwnRecord(int folder, const std::string& name, std::string_view kind,
+                                         struct stat* st) {
+  // Not blocking: a pipe at the name is no record and must not hold the read.
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  if (::fstat(fd, st) == 0 && S_ISREG(st->st_mode) && st->st_nlink == 1) {
+    std::string bytes;
+    char chunk[1 << 16];
+    bool whole = true;
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        whole = n == 0;
+        break;
+      }
+      bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+    std::string_view rest;
+    if (whole && IsOwnRecord(kind, fd, bytes, &rest)) text = std::string(rest);
+  }
+  ::close(fd);
+  return text;
+}
+
+// Removes the record `name` of `folder`, where it is still the file `st`
+// describes: one put at its name since is another's.
+void RemoveRecordIn(int folder, const std::string& name, const struct stat& st) {
+  struct stat at {};
+  if (::fstatat(folder, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && at.st_dev == st.st_dev &&
+      at.st_ino == st.st_ino)
+    ::unlinkat(folder, name.c_str(), 0);
+}
+}  // namespace
 
 bool RemoveLeftoverTemporariesIn(int folder) {
   const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -584,15 +822,13 @@ bool RemoveLeftoverTemporariesIn(int folder) {
       live = true;
       continue;
     }
-    // Only a file as this program makes its records: one that cannot be
-    // read (cut short by a full disk, say) names nothing to remove, and goes.
-    struct stat st {};
-    if (::fstatat(folder, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
-      continue;
-    std::uint64_t links = 0;
-    const std::optional<std::string> text = ReadWholeFileIn(folder, record, &links);
-    if (text && links != 1) continue;
-    std::string_view rest = text ? std::string_view(*text) : std::string_view(), line;
+    // Only a record this program made, as its first line tells: a file of
+    // the person's at such a name, one that cannot be read or one cut short
+    // before its first line, is neither read further nor removed.
+    struct stat made {};
+    const std::optional<std::string> text = ReadOwnRecord(folder, record, kTemporariesKind, &made);
+    if (!text) continue;
+    std::string_view rest = *text, line;
     while (!rest.empty()) {
       // A line without its line end was cut short, and is not read.
       const std::size_t end = rest.find('\n');
@@ -609,37 +845,9 @@ bool RemoveLeftoverTemporariesIn(int folder) {
       if (tab == std::string_view::npos) continue;
       const std::string name(line.substr(0, tab));
       if (!IsPlainFileName(name) || name.rfind(kTemporaryRecord, 0) == 0) continue;
-      const std::string_view field = line.substr(tab + 1);
-      if (field == kNoneMade) continue;
-      // Only the file it made: one put in place since has another name,
-      // and a file made at the name since is another file.
-      if (field.substr(0, 2) != "-\t") {
-        const std::string identity = FileIdentity(folder, name.c_str(), 0);
-        if (!identity.empty() && identity == field) ::unlinkat(folder, name.c_str(), 0);
-        continue;
-      }
-      // Named, and perhaps made, but not yet known by its identity: the run
-      // ended as it made it. Only an empty file of one name, made at or after
-      // the time before it was made, is that one; a file that stood at the
-      // name before is older.
-      const std::string_view time = field.substr(2);
-      const std::size_t dot = time.find('.');
-      long long seconds = 0, nanoseconds = 0;
-      if (dot == std::string_view::npos ||
-          std::from_chars(time.data(), time.data() + dot, seconds).ptr != time.data() + dot ||
-          std::from_chars(time.data() + dot + 1, time.data() + time.size(), nanoseconds).ptr !=
-              time.data() + time.size())
-        continue;
-      struct statx made {};
-      if (::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_NLINK | STATX_SIZE | STATX_BTIME,
-                  &made) == 0 &&
-          S_ISREG(made.stx_mode) && made.stx_nlink == 1 && made.stx_size == 0 &&
-          (made.stx_mask & STATX_BTIME) != 0 &&
-          std::pair<long long, long long>(made.stx_btime.tv_sec, made.stx_btime.tv_nsec) >=
-              std::pair(seconds, nanoseconds))
-        ::unlinkat(folder, name.c_str(), 0);
+      if (IsRecordedFile(folder, name, line.substr(tab + 1))) ::unlinkat(folder, name.c_str(), 0);
     }
-    ::unlinkat(folder, record.c_str(), 0);
+    RemoveRecordIn(folder, record, made);
   }
   return live;
 }
@@ -873,8 +1081,8 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
   lock.l_type = F_RDLCK;
   lock.l_whence = SEEK_SET;
   // A file system without these locks: the name tells whether the program
-  // that made the record still runs; a record of an earlier version, whose
-  // name does not, is cleared as it was before there were any locks.
+  // that made the record still runs (a record of an earlier version, whose
+  // name does not, is left below, whoever holds it).
   if (RecordLock(fd, F_OFD_SETLK, lock) != 0 && (errno != EINVAL || RunRecordOwnerLives(name))) {
     ::close(fd);
     return false;
@@ -889,27 +1097,44 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
     ::close(fd);
     return true;
   }
-  std::string text;
+  std::string bytes;
   char chunk[1 << 16];
+  bool whole = true;
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
+    if (n <= 0) {
+      whole = n == 0;
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  // Only a record a run of this program made, as its first line tells: a
+  // file of the person's at such a name, a record of an earlier version
+  // (which names its files without what tells them from a file made at
+  // their names since) or one cut short before its first line is neither
+  // obeyed nor removed.
+  std::string_view text;
+  if (!whole || st.st_nlink != 1 || !IsOwnRecord(kRunRecordKind, fd, bytes, &text)) {
+    ::close(fd);
+    return true;
   }
   TFolderCheck inside(folder);
-  std::size_t start = 0;
-  while (start < text.size()) {
+  while (!text.empty()) {
     // A run's record is given room ahead of its lines, which reads as zero
     // bytes after them. A line without its line end was cut short (a full
     // disk, a limit on file size, a kill as it went in): part of a name,
     // which may be another file's or a folder's, it is passed over.
-    std::size_t end = text.find_first_of(std::string_view("\n\0", 2), start);
-    const bool whole = end != std::string::npos && text[end] == '\n';
-    if (end == std::string::npos) end = text.size();
-    const std::string_view line = std::string_view(text).substr(start, end - start);
-    start = end + 1;
-    if (!whole) continue;
+    std::size_t end = text.find_first_of(std::string_view("\n\0", 2));
+    const bool ended = end != std::string_view::npos && text[end] == '\n';
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view entry = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!ended) break;
+    // The name, a tab and the field that tells the file (RecordField).
+    if (entry.size() <= kRecordField + 1 || entry[entry.size() - kRecordField - 1] != '\t') continue;
+    const std::string_view line = entry.substr(0, entry.size() - kRecordField - 1);
+    const std::string_view field = entry.substr(entry.size() - kRecordField);
     // A name from a file: one file, or one file in one folder, of plain names.
     const std::size_t slash = line.find('/');
     const std::string_view first = line.substr(0, slash);
@@ -919,8 +1144,10 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
     }
     const std::string_view last = slash == std::string_view::npos ? first : line.substr(slash + 1);
     if (!IsPlainFileName(first) || !IsPlainFileName(last)) continue;
+    // Only the file the run made: one put at its name since is another's.
     const fs::path file = folder / fs::path(std::string(line));
-    if (inside.Contains(file, TLastName::Kept)) ::unlink(file.c_str());
+    if (inside.Contains(file, TLastName::Kept) && IsRecordedFile(AT_FDCWD, file.native(), field))
+      ::unlink(file.c_str());
   }
   ::unlinkat(dir, name.c_str(), 0);
   ::close(fd);
@@ -963,13 +1190,6 @@ bool RemoveUnfinishedRun(const fs::path& folder) {
   ::close(dir);
   return live;
 }
-
-namespace {
-std::function<int(const std::string&)>& WriteAccessFault() {
-  static std::function<int(const std::string&)> fault;
-  return fault;
-}
-}  // namespace
 
 void SetWriteAccessFault(std::function<int(const std::string&)> fault) { WriteAccessFault() = std::move(fault); }
 
@@ -1020,12 +1240,57 @@ bool FlushFolderOf(const fs::path& path) {
   return flushed;
 }
 
-std::string FolderReason(const fs::path& path) {
+// The name a reason gives a file's folder.
+std::string FolderName(const fs::path& path) {
   const fs::path folder = path.parent_path();
   const std::string name = folder.filename().empty() ? folder.string() : folder.filename().string();
-  return " Its folder \"" + (name.empty() ? std::string(".") : name) + "\" is read-only.";
+  return name.empty() ? std::string(".") : name;
+}
+
+// The reasons a write of any file, new or not, can fail for.
+std::string CommonReason(int error) {
+  switch (error) {
+    case ENOSPC:
+      return " The disk is full.";
+    case EDQUOT:
+      return " The disk space allowed to this user is used up.";
+    case EFBIG:
+      return " The file would be larger than the system lets a file be.";
+    case EROFS:
+      return " The file system is read-only.";
+    case EISDIR:
+      return " A folder stands at its name.";
+    default:
+      return {};
+  }
+}
+
+// The system's own words for `error`, as the close of a refusal.
+std::string SystemSaid(int error) {
+  return " The system said: " + std::error_code(error, std::generic_category()).message() + ".";
 }
 }  // namespace
+
+std::string FolderWriteReason(int error, const fs::path& path) {
+  if (error == 0) return {};
+  if (std::string common = CommonReason(error); !common.empty()) return common;
+  // Permission: the folder's bits, which the person can change. A folder
+  // the system holds (immutable, EPERM) is not one they made read-only.
+  if (error == EACCES) return " Its folder \"" + FolderName(path) + "\" is read-only.";
+  if (error == EPERM)
+    return " The system does not allow its folder \"" + FolderName(path) + "\" to be changed (Operation not permitted).";
+  return SystemSaid(error);
+}
+
+std::string FileWriteReason(int error, const fs::path& path) {
+  if (error == 0) return {};
+  if (std::string common = CommonReason(error); !common.empty()) return common;
+  // A rename over the file refused: an append-only or immutable file, or a
+  // folder of another user's with the sticky bit.
+  if (error == EPERM) return " The system does not allow it to be changed (Operation not permitted).";
+  if (error == EACCES) return " Its folder \"" + FolderName(path) + "\" is read-only.";
+  return SystemSaid(error);
+}
 
 bool IsReadOnlyFile(const fs::path& path) { return !WriteRefusal(path).empty(); }
 
@@ -1050,24 +1315,9 @@ TOldFile OldFileAt(const fs::path& path) {
 FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string_view bytes, TDurability durability,
                           std::string& tmp) {
   const int fd = OpenTemporaryBeside(path.native(), tmp);
-  if (fd < 0) {
-    if (errno == EROFS) return {CannotWriteText(path) + " The file system is read-only."};
-    if (errno == EACCES || errno == EPERM) return {CannotWriteText(path) + FolderReason(path)};
-    return {CannotWriteText(path)};
-  }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  bool written = true;
-  while (written && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    written = n > 0;
-    if (written) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  if (written && old.Replacing) {
+  if (fd < 0) return {CannotWriteText(path) + FolderWriteReason(errno, path)};
+  int error = WriteAllTo(fd, bytes) ? 0 : errno;
+  if (error == 0 && old.Replacing) {
     struct stat made {};
     if (::fstat(fd, &made) == 0 && (made.st_uid != old.St.st_uid || made.st_gid != old.St.st_gid)) {
       // Refused to a user who may not give them: the file is then theirs.
@@ -1075,14 +1325,14 @@ FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string
       (void)given;
     }
     // After the owner: a change of owner clears the set-id bits.
-    written = ::fchmod(fd, old.St.st_mode & 07777) == 0;
+    if (::fchmod(fd, old.St.st_mode & 07777) != 0) error = errno;
   }
-  if (written && durability == TDurability::Flushed) written = ::fsync(fd) == 0;
-  if (::close(fd) != 0) written = false;
-  if (!written) {
+  if (error == 0 && durability == TDurability::Flushed && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
     RemoveTemporaryIn(AT_FDCWD, tmp);
     tmp.clear();
-    return {CannotWriteText(path)};
+    return {CannotWriteText(path) + FileWriteReason(error, path)};
   }
   return {};
 }
@@ -1144,8 +1394,9 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurabi
       return {CannotWriteText(path) + refusal};
   std::string tmp;
   if (FileResult r = WriteTemporary(path, old, bytes, durability, tmp); !r) return r;
-  if (!MoveIntoPlace(tmp, path.native())) return {CannotWriteText(path)};
-  if (durability == TDurability::Flushed && !FlushFolderOf(path)) return {CannotWriteText(path)};
+  if (!MoveIntoPlace(tmp, path.native())) return {CannotWriteText(path) + FileWriteReason(errno, path)};
+  if (durability == TDurability::Flushed && !FlushFolderOf(path))
+    return {CannotWriteText(path) + FileWriteReason(errno, path)};
   return {};
 }
 
@@ -1212,10 +1463,12 @@ FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& recor
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i].Removed) continue;
     RenameStep();
-    const bool renamed = ::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) == 0;
+    const int fault = StepFault(TWriteStep::PutInPlace, files[i].Name);
+    const bool renamed = fault == 0 && ::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) == 0;
+    const int error = fault != 0 ? fault : errno;
     if (renamed) TemporaryDone(AT_FDCWD, temporaries[i]);
     if (!renamed) {
-      const FileResult failed{CannotWriteText(folder / files[i].Name)};
+      const FileResult failed{CannotWriteText(folder / files[i].Name) + FileWriteReason(error, folder / files[i].Name)};
       // Left as it is the group would stay half new: the files already
       // renamed get their old ones back. The record names the way back
       // first, so a run that ends meanwhile is finished back at the next
@@ -1294,8 +1547,10 @@ FileResult FinishReplacement(const fs::path& folder, const std::string& record) 
       if (::unlink(gone.c_str()) != 0 && errno != ENOENT) return {CannotWriteText(gone)};
     }
     if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
+    if (::unlink(recordPath.c_str()) != 0) return {CannotWriteText(recordPath)};
   }
-  if (::unlink(recordPath.c_str()) != 0) return {CannotWriteText(recordPath)};
+  // A file at the record's name that is none of the program's records is
+  // the person's: nothing it names is done, and it stays.
   return {};
 }
 
@@ -1342,13 +1597,24 @@ std::optional<std::vector<std::string>> ReadTextList(const fs::path& path) {
 }
 
 bool NextLine(std::string_view& bytes, std::string_view& line) {
-  if (bytes.empty()) return false;
-  std::size_t end = bytes.find('\n');
-  if (end == std::string_view::npos) end = bytes.size();
-  std::size_t stop = end;
-  if (stop > 0 && bytes[stop - 1] == '\r') --stop;
-  line = bytes.substr(0, stop);
-  bytes.remove_prefix(std::min(end + 1, bytes.size()));
+  const std::size_t size = bytes.size();
+  if (size == 0) return false;
+  const char* const data = bytes.data();
+  const char* const last = data + size;
+  // Most lines read so (a DXF file's group codes and values) are a few
+  // characters long: looked through here, they cost less than a call to
+  // find the line end; a longer one is searched for it.
+  const char* const near = data + std::min<std::size_t>(size, 16);
+  const char* end = data;
+  while (end != near && *end != '\n') ++end;
+  if (end == near && end != last) {
+    const void* found = std::memchr(end, '\n', static_cast<std::size_t>(last - end));
+    end = found ? static_cast<const char*>(found) : last;
+  }
+  const char* stop = end;
+  if (stop != data && stop[-1] == '\r') --stop;
+  line = std::string_view(data, static_cast<std::size_t>(stop - data));
+  bytes = end == last ? std::string_view(last, 0) : std::string_view(end + 1, static_cast<std::size_t>(last - end - 1));
   return true;
 }
 
@@ -1524,6 +1790,24 @@ TFolderCheck::TFolderCheck(const fs::path& folder) {
   if (!ec) Base_ = base.native();
 }
 
+const std::optional<std::string>& TFolderCheck::Resolved(const std::string& resolve) {
+  auto [at, made] = Resolved_.try_emplace(resolve);
+  if (made) {
+    std::error_code ec;
+    fs::path target = fs::weakly_canonical(fs::path(resolve), ec);
+    if (!ec) at->second = target.native();
+  }
+  return at->second;
+}
+
+bool TFolderCheck::Inside(std::string_view target) const {
+  // Strictly below: the folder's text, a separator, then at least one name.
+  const std::string& base = *Base_;
+  if (target.size() <= base.size() || target.compare(0, base.size(), base) != 0) return false;
+  if (base.back() == '/') return true;
+  return target[base.size()] == '/' && target.find_first_not_of('/', base.size()) != std::string_view::npos;
+}
+
 bool TFolderCheck::Contains(const fs::path& path, TLastName last) {
   if (!Base_) return false;
   // A last name of "." or ".." (or none, after a final "/") names a folder
@@ -1531,23 +1815,35 @@ bool TFolderCheck::Contains(const fs::path& path, TLastName last) {
   const fs::path name = path.filename();
   const bool keepName = last == TLastName::Kept && !name.empty() && name != "." && name != "..";
   const fs::path resolve = keepName ? path.parent_path() : path;
-  auto [at, made] = Resolved_.try_emplace(resolve.native());
-  if (made) {
-    std::error_code ec;
-    fs::path target = fs::weakly_canonical(resolve, ec);
-    if (!ec) at->second = target.native();
-  }
-  if (!at->second) return false;
-  std::string target = *at->second;
+  const std::optional<std::string>& resolved = Resolved(resolve.native());
+  if (!resolved) return false;
+  std::string target = *resolved;
   if (keepName) {
     if (target.empty() || target.back() != '/') target += '/';
     target += name.native();
   }
-  // Strictly below: the folder's text, a separator, then at least one name.
-  const std::string& base = *Base_;
-  if (target.size() <= base.size() || target.compare(0, base.size(), base) != 0) return false;
-  if (base.back() == '/') return true;
-  return target[base.size()] == '/' && target.find_first_not_of('/', base.size()) != std::string::npos;
+  return Inside(target);
+}
+
+bool TFolderCheck::Contains(std::string_view path, TLastName last) {
+  // A plain "folder/name": the name kept, the folder as its text; anything
+  // else (no folder, doubled separators, "." or ".." last) as a path.
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (last != TLastName::Kept || slash == std::string_view::npos || slash == 0 || path[slash - 1] == '/' ||
+      name.empty() || name == "." || name == "..")
+    return Contains(fs::path(path), last);
+  if (!Base_) return false;
+  const std::string_view folder = path.substr(0, slash);
+  if (!LastResolved_ || LastFolder_ != folder) {
+    LastFolder_.assign(folder);
+    LastResolved_ = &Resolved(LastFolder_);
+  }
+  if (!*LastResolved_) return false;
+  Target_.assign(**LastResolved_);
+  if (Target_.empty() || Target_.back() != '/') Target_ += '/';
+  Target_.append(name);
+  return Inside(Target_);
 }
 
 }  // namespace trevona

@@ -130,7 +130,9 @@ bool MoveIntoPlace(const std::string& tmp, const std::string& target);
 // The same within the open folder `folder`: `target` and `tmp` are names in
 // it, so no path is looked up again and a link put in place of the folder's
 // name meanwhile is never followed.
-int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp);
+// The temporary's identity (IdentityField), as the record names it, goes
+// to `identity` when asked for.
+int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp, std::string* identity = nullptr);
 bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target);
 // Removes the temporary `tmp` of the open folder `folder` (AT_FDCWD: a
 // path) that will not be put in place.
@@ -140,6 +142,54 @@ void RemoveTemporaryIn(int folder, const std::string& tmp);
 void TemporaryDone(int folder, const std::string& tmp);
 // The name each program's record of its temporaries in a folder starts with.
 inline constexpr const char* kTemporaryRecord = ".trevona-temporaries";
+
+// A record the program keeps in a folder (of its temporaries there, of a
+// DXF run's files) is tied to the program by its first line: the record's
+// kind, a tab and the identity of the record's own file (its inode and
+// birth time), written through the descriptor that made it new (O_EXCL).
+// Only a file that begins so is read as a record, and only such a one is
+// removed: a person's file at a record's name, one copied or restored from
+// elsewhere (another file), or one cut short before its first line is
+// neither. A record of an earlier version, which began with no such line,
+// is left as well: nothing in it tells it from a person's file.
+inline constexpr std::string_view kTemporariesKind = "Trevona temporaries";
+inline constexpr std::string_view kRunRecordKind = "Trevona DXF run";
+// The first line of a record of `kind` made new at `fd`; empty when the
+// file cannot be told.
+std::string RecordFirstLine(std::string_view kind, int fd);
+// True when `text`, the bytes of the file open at `fd`, begins with its own
+// first line of `kind`; what follows goes to `rest`.
+bool IsOwnRecord(std::string_view kind, int fd, std::string_view text, std::string_view* rest = nullptr);
+// Each file a record names is named with a field of kRecordField
+// characters, filled with spaces, that tells it from any file made at its
+// name later: written as the name is, before the file is made, as the time
+// before it is made ("-", a tab, seconds "." nanoseconds:
+// TimeBeforeMakingField), and written over once the file stands there,
+// before a byte goes into it, with the file's identity (IdentityField: its
+// inode, a tab, its birth time, or "-" where the file system keeps none);
+// kNoneMadeField where none was made.
+inline constexpr std::size_t kRecordField = 56;
+inline constexpr std::string_view kNoneMadeField = "-\t-";
+std::string RecordField(std::string_view field);
+std::string TimeBeforeMakingField();
+// The same, after the text `to` holds.
+void AppendTimeBeforeMaking(std::string& to);
+// The identity of the regular file open at `fd`; empty for anything else.
+std::string IdentityField(int fd);
+// The same into `into`, its room kept for the next.
+void IdentityFieldInto(int fd, std::string& into);
+// The same written at `out`, which holds kIdentityRoom bytes; its length.
+inline constexpr std::size_t kIdentityRoom = 64;
+std::size_t IdentityFieldIn(int fd, char* out);
+// The same for the file `name` of the open folder `folder` (AT_FDCWD: a
+// path), never through a link at its name.
+std::string IdentityField(int folder, const std::string& name);
+// True when the file `name` of the open folder `folder` (AT_FDCWD: a path)
+// is the one a record's `field` names: the file of that identity; where the
+// field holds the time before it was made, an empty file of one name made
+// at or after that time (the run ended before the identity was written).
+// A link, or anything but a regular file, never is.
+bool IsRecordedFile(int folder, const std::string& name, std::string_view field);
 // True when `name` is one of the program's temporary names: a name with an
 // extension followed by ".tmp" and digits (the digits-free ".dxf.tmp" of
 // earlier DXF runs too). Lists leave such names out; nothing is removed for
@@ -148,10 +198,10 @@ bool IsTemporaryName(std::string_view name);
 // Removes the temporary files that a program that did not end named in its
 // records in `folder` (with `below`, in the folders under it too, never
 // through a link): each only where the file at its name is still the one it
-// made (the same inode and birth time; one it ended as it made is empty and
-// was made after it was named), then the record, a record that cannot be
-// read too. A person's file, whatever its name, and a record of a program
-// that still runs are left. With `record`,
+// made (IsRecordedFile), then the record. Only a record of the program's
+// own (IsOwnRecord) is read or removed: a person's file, whatever its name,
+// one that cannot be read, and a record of a program that still runs are
+// left. With `record`,
 // the replacement a commit record of that name names in a folder is
 // finished first (FinishReplacement); a folder where that fails keeps its
 // temporaries. True when a record of a program that still runs was left.
@@ -159,9 +209,10 @@ bool RemoveLeftoverTemporaries(const fs::path& folder, bool below = false, const
 // The same in the open folder `folder` alone.
 bool RemoveLeftoverTemporariesIn(int folder);
 // A run that makes its files under their own names (no temporary file and
-// rename) first names each in a record in the folder it writes into, one
-// name a line (a line without its line end was cut short and is not read),
-// relative to that folder ("Oak-0.75/Side-A1.dxf"), and each
+// rename) first names each in a record in the folder it writes into (its
+// first line of kRunRecordKind, IsOwnRecord), one name a line with its field
+// (RecordField; a line without its line end was cut short and is not
+// read), relative to that folder ("Oak-0.75/Side-A1.dxf"), and each
 // folder it made there, with a "/" after its name ("Oak-0.75/"). Each run's
 // record has a name of its own: this one, "-" and a number. The program
 // that made it holds a lock on it (LockRunRecord) for as long as it lives,
@@ -206,9 +257,10 @@ TOtherHolders OtherCopiesHolding(const fs::path& folder);
 // `missing`, every such lock call on a run's record fails with EINVAL, as it
 // does there.
 void SetRecordLocksMissing(bool missing);
-// Removes the files each record in `folder` names, and then the record: each
-// file only where it lies strictly inside `folder` (a link at a file's name
-// is removed as a link), never through a name that leaves it. The folders a
+// Removes the files each record of the program's own in `folder` names
+// (IsOwnRecord), and then the record: each file only where it lies strictly
+// inside `folder`, never through a name that leaves it, and is still the file
+// the run made (IsRecordedFile; a link at its name is not). The folders a
 // record names go then, each where nothing but the runs' files was in it. A
 // record whose program still lives (it holds its lock, or where there is no
 // lock, its program still runs) is left, and its files with it: true when
@@ -229,11 +281,40 @@ bool IsReadOnlyFile(const fs::path& path);
 std::string WriteRefusal(int folder, const std::string& name, const struct stat& st);
 // The same for the file at `path`; empty too where no regular file is.
 std::string WriteRefusal(const fs::path& path);
+// Why a write failed with the system's error `error`, as the sentence that
+// closes a refusal, in the system's own terms: " The disk is full." for
+// ENOSPC, " The file system is read-only." for EROFS, and so on; empty for 0.
+// FolderWriteReason is for a file that could not be made in the folder of
+// `path` (EACCES: " Its folder "Jobs" is read-only."; EPERM, a folder the
+// system holds: " The system does not allow its folder "Jobs" to be changed
+// (Operation not permitted)."); FileWriteReason for the file `path` that
+// could not be written or put in place (EPERM, an append-only or immutable
+// file: " The system does not allow it to be changed (Operation not
+// permitted)."). Any other error is told as the system words it (" The
+// system said: Input/output error.").
+std::string FolderWriteReason(int error, const fs::path& path);
+std::string FileWriteReason(int error, const fs::path& path);
 // Tests stand for a system that will not let a file be changed: `fault`
 // gives, for a file's name (its last part), the error the check whether it
 // may be written then fails with (EROFS, EPERM), or 0. An empty function
 // takes it away.
 void SetWriteAccessFault(std::function<int(const std::string&)> fault);
+// The steps of a write through a temporary file.
+enum class TWriteStep {
+  Make,        // the temporary is made in the file's folder
+  Write,       // the bytes go into it (WriteAllTo)
+  PutInPlace,  // it is renamed over the file
+};
+// Tests stand for a system that refuses a step of a write, as a read-only
+// file system refuses a new file (Make, EROFS), a full disk its bytes
+// (Write, ENOSPC) and an append-only file its replacement (PutInPlace,
+// EPERM): `fault` gives, for the step and the name of the file written (its
+// last part), the error the step fails with, or 0. An empty function takes
+// it away.
+void SetWriteStepFault(std::function<int(TWriteStep, const std::string&)> fault);
+// Writes all of `bytes` to the open descriptor `fd`; false, errno set, when
+// a write fails.
+bool WriteAllTo(int fd, std::string_view bytes);
 // Tests fix the random part of temporary names to plant files at them: each
 // call of `next` gives the next number. An empty function draws at random again.
 void SetTemporaryNumbers(std::function<std::uint64_t()> next);
@@ -377,10 +458,23 @@ class TFolderCheck {
  public:
   explicit TFolderCheck(const fs::path& folder);
   bool Contains(const fs::path& path, TLastName last = TLastName::Followed);
+  // The same for a path as text ("DXFFolder/Oak-0.75/Side-A1.dxf"); one
+  // whose last name is kept is split here, with no path object made for it,
+  // and the folder it lies in looked up once for the files that follow in it.
+  bool Contains(std::string_view path, TLastName last);
 
  private:
+  // The folder `resolve` resolved (links, "." and ".."), remembered.
+  const std::optional<std::string>& Resolved(const std::string& resolve);
+  // True when `target`, resolved, lies strictly inside the folder.
+  bool Inside(std::string_view target) const;
+
   std::optional<std::string> Base_;  // the folder resolved; nothing when it cannot be
   std::unordered_map<std::string, std::optional<std::string>> Resolved_;
+  // The folder looked up last (Contains of a text) and what it resolved to.
+  std::string LastFolder_;
+  const std::optional<std::string>* LastResolved_ = nullptr;
+  std::string Target_;  // held between calls: the path resolved
 };
 
 }  // namespace trevona

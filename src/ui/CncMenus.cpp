@@ -96,6 +96,9 @@ TCncMenus::TCncMenus(IPageHost& host) : Host_(host) {
     const std::string message = BuildSheetSelect(session.DataFolder, Host_.DXF1(), sheets);
     if (started) return;
     started = true;
+    // Saves of nests that did not end left their copies in the nest folders:
+    // taken out now, as the next save into such a folder would.
+    RemoveLeftoverNestCopies(Host_.DXF1().NestSavePath);
     if (!message.empty() && ReadTextList(session.DataFolder / "CNCSettings.inf")) Host_.XiDialog1().ShowWarningBox(message);
   });
 

@@ -2,6 +2,7 @@
 // A fresh data folder per test and the readers the CNC tests share.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "support/DxfAudit.h"
 #include "cnc/DXF.h"
+#include "platform/Files.h"
 
 namespace trevona::test {
 
@@ -40,6 +42,49 @@ inline std::vector<std::string> Items(const std::string& bytes) {
     start = end + 2;
   }
   return out;
+}
+
+// Writes `bytes` at `file` as the DXF run of `dxf` writes a sheet (in its
+// output folder) or a reverse-side part file (in a material folder of it):
+// the run keeps it as its own, and a nest's save takes it as the run's.
+inline void WriteAsTheRun(TDXF& dxf, const fs::path& file, const std::string& bytes) {
+  ASSERT_TRUE(dxf.Files.EnsureOutputFolder(dxf.OutputFolder().string(), true));
+  if (file.parent_path() != dxf.OutputFolder()) {
+    ASSERT_EQ(dxf.Files.EnsureMaterialFolder(file.parent_path().string()), TFolderState::Ready);
+  }
+  ASSERT_TRUE(dxf.Files.WritePartFile(file.string(), bytes, TWriteMode::Safe, TKeep::Copy)) << file;
+}
+
+// The entries a run's record names, each by its name without the field
+// that tells its file: the lines after the record's first, which ties it to
+// the program, up to the room it is given ahead.
+inline std::vector<std::string> RecordedNames(const std::string& record) {
+  std::vector<std::string> names;
+  const std::string text = record.substr(0, record.find('\0'));
+  std::size_t start = text.find('\n');
+  if (start == std::string::npos) return names;
+  for (std::size_t end; (end = text.find('\n', ++start)) != std::string::npos; start = end) {
+    const std::string line = text.substr(start, end - start);
+    names.push_back(line.size() > kRecordField ? line.substr(0, line.size() - kRecordField - 1) : line);
+  }
+  return names;
+}
+
+// A line of a run's record that names `name`, with the identity of the file
+// at `file` as it stands now, as a run names a file it made.
+inline std::string RecordedLine(const std::string& name, const fs::path& file) {
+  return name + "\t" + RecordField(IdentityField(AT_FDCWD, file.string())) + "\n";
+}
+
+// Writes the run's record `record` again in place (the same file, so its
+// first line still ties it to the program) as its first line and `lines`.
+inline void RewriteRecord(const fs::path& record, const std::string& lines) {
+  std::string text;
+  {
+    std::ifstream in(record, std::ios::binary);
+    std::getline(in, text);
+  }
+  std::ofstream(record, std::ios::binary | std::ios::trunc) << text << "\n" << lines;
 }
 
 inline fs::path GoldenPath(const std::string& name) {

@@ -286,14 +286,18 @@ TEST_F(DxfFiles, ARunThatDidNotEndIsClearedAtTheNextStart) {
     std::string named = ReadBytes(record);
     named.erase(std::find(named.begin(), named.end(), '\0'), named.end());
     // The folder too, where the run made it: the first time.
-    ASSERT_EQ(named, std::string(fs::exists(out / "Oak-0.75" / "notes.txt") ? "" : "Oak-0.75/\n") +
-                         "Oak-0.75/A-A1.dxf\nOak-0.75/B-A1.dxf\n");
+    std::vector<std::string> entries = {"Oak-0.75/A-A1.dxf", "Oak-0.75/B-A1.dxf"};
+    if (!fs::exists(out / "Oak-0.75" / "notes.txt")) entries.insert(entries.begin(), "Oak-0.75/");
+    ASSERT_EQ(RecordedNames(named), entries);
     EXPECT_EQ(fs::file_size(record) > named.size(), !roomRefused);
     // The last file was still being written when the run stopped.
     fs::resize_file(oak / "B-A1.dxf", 40);
     std::ofstream(oak / "notes.txt") << "mine";
+    // Names that lead out of the output folder, each with the identity of
+    // the file they lead to.
     fs::create_directory_symlink(Root, out / "Elsewhere");
-    std::ofstream(record, std::ios::app) << "Elsewhere/precious.txt\n../../precious.txt\n";
+    RewriteRecord(record, named.substr(named.find('\n') + 1) + RecordedLine("Elsewhere/precious.txt", Root / "precious.txt") +
+                              RecordedLine("../../precious.txt", Root / "precious.txt"));
     if (programStart) {
       RemoveUnfinishedRun(out);
     } else {
@@ -502,11 +506,6 @@ TEST_F(DxfRunBeside, ARunAfterAMaterialChangeLeavesNoFolderOfTheOldMaterials) {
 // the whole lines go.
 TEST_F(DxfRunBeside, AStartPassesOverARecordLineCutShort) {
   const fs::path out = Dxf.OutputFolder(), oak = out / "Oak-0.75";
-  TLiveRun other([&] { RunParts(OtherRun(), {"A-A1"}); });
-  ASSERT_TRUE(other.Ready());
-  other.Kill();
-  ASSERT_EQ(RunRecords(out).size(), 1u);
-  const fs::path record = RunRecords(out).front();
   struct Case {
     const char* what;
     std::string cut;  // the record's last line, as it was left
@@ -518,12 +517,71 @@ TEST_F(DxfRunBeside, AStartPassesOverARecordLineCutShort) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    TLiveRun other([&] { RunParts(OtherRun(), {"A-A1"}); });
+    ASSERT_TRUE(other.Ready());
+    other.Kill();
+    ASSERT_EQ(RunRecords(out).size(), 1u);
+    const fs::path record = RunRecords(out).front();
     fs::create_directories(out / "Maple-0.75");
-    std::ofstream(oak / "A-A1.dxf") << "run";
     std::ofstream(oak / "A") << "mine";
-    std::ofstream(record, std::ios::binary) << "Oak-0.75/A-A1.dxf\n" << c.cut;
+    RewriteRecord(record, RecordedLine("Oak-0.75/A-A1.dxf", oak / "A-A1.dxf") + c.cut);
     RemoveUnfinishedRun(out);  // as the program's start does
     EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"Maple-0.75/", "Oak-0.75/", "Oak-0.75/A"}));
+  }
+}
+
+// A file at the name of a run's record that no run of the program wrote
+// there is neither obeyed nor removed, by the program's start or by a run's:
+// a person's list of files at the name an earlier version gave its record,
+// or at the name of a record of a program that ended, a record copied from
+// another file (its first line ties it to that file, not to this one), and
+// an empty one. Every file it names stays, and so does it.
+TEST_F(DxfRunBeside, AFileAtARunRecordsNameTheProgramDidNotWriteIsNeitherObeyedNorRemoved) {
+  const fs::path out = Dxf.OutputFolder();
+  fs::create_directories(out / "Templates");
+  std::ofstream(out / "MyNotes.txt") << "glue the backs";
+  const std::string door = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's door\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  std::ofstream(out / "Templates" / "Door.dxf", std::ios::binary) << door;
+  // The first line of a run's record, as a killed run left it.
+  std::string copied;
+  {
+    TLiveRun other([&] { RunParts(OtherRun(), {"A-A1"}); });
+    ASSERT_TRUE(other.Ready());
+    other.Kill();
+    ASSERT_EQ(RunRecords(out).size(), 1u);
+    const std::string record = ReadBytes(RunRecords(out).front());
+    copied = record.substr(0, record.find('\n') + 1);
+    RemoveUnfinishedRun(out);
+  }
+  const std::string list = "MyNotes.txt\nTemplates/Door.dxf\nTemplates/\n";
+  struct Case {
+    const char* what;
+    std::string name, text;
+  };
+  // No process runs with the id past the largest one the system gives.
+  const Case cases[] = {
+      {"a person's list at an earlier version's name", kUnfinishedRunRecord, list},
+      {"a person's list at the name of an ended program's record", std::string(kUnfinishedRunRecord) + "-4194305-9-0",
+       list},
+      {"a run's record copied from another file", std::string(kUnfinishedRunRecord) + "-4194305-9-1",
+       copied + RecordedLine("MyNotes.txt", out / "MyNotes.txt") +
+           RecordedLine("Templates/Door.dxf", out / "Templates" / "Door.dxf")},
+      {"an empty file", std::string(kUnfinishedRunRecord) + "-4194305-9-2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(out / c.name, std::ios::binary) << c.text;
+    const std::vector<std::string> before = FilesBelow(out);
+    RemoveUnfinishedRun(out);  // as the program's start does
+    Dxf.Enable = true;
+    Dxf.StartRun();
+    Dxf.EndRun();
+    EXPECT_EQ(FilesBelow(out), before);
+    EXPECT_EQ(ReadBytes(out / c.name), c.text);
+    EXPECT_EQ(ReadBytes(out / "MyNotes.txt"), "glue the backs");
+    EXPECT_EQ(ReadBytes(out / "Templates" / "Door.dxf"), door);
+    Dxf.ClearOutput();
+    fs::remove(out / c.name);
   }
 }
 
@@ -1232,8 +1290,8 @@ std::string RunWithFoldersSwappedForLinks(const fs::path& root) {
       // A-A1 went with the folder: counted as the closing question counts it.
       const std::string refused = oak.string();
       check(told == "2 DXF file(s) could not be written, the first: " + refused +
-                        "/A-A1.dxf\r\rNothing was written in the folder " + refused + ": it leads outside the output folder " +
-                        out.string() + ".",
+                        "/A-A1.dxf. It was removed after it was written.\r\rNothing was written in the folder " +
+                        refused + ": it leads outside the output folder " + out.string() + ".",
             label + "told \"" + told + "\"");
     } else {
       // The folder the run checked takes the part file, wherever it went.
@@ -1309,10 +1367,14 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
   EXPECT_FALSE(fs::exists(list)) << ReadBytes(list).size() << " bytes";
   const std::string first = told.substr(0, told.find('\n'));
   // One count for the same run: the list and the drawing past the limit.
-  EXPECT_EQ(first, "The parts list " + list.string() + " was not written.\r\r1 DXF file(s) could not be written, the "
-                   "first: " + (out / "Birch ply-0.75" / "Big-A1.dxf").string());
+  // Each with the system's reason.
+  const std::string limit = " The file would be larger than the system lets a file be.";
+  EXPECT_EQ(first, "The parts list " + list.string() + " was not written." + limit +
+                       "\r\r1 DXF file(s) could not be written, the first: " +
+                       (out / "Birch ply-0.75" / "Big-A1.dxf").string() + "." + limit);
   EXPECT_NE(told.find("\nnested 1, left out 0\n"), std::string::npos) << told;
-  EXPECT_NE(told.find("has been written: 2 file(s) are missing.\rDXFParts.txt\rBirch ply-0.75/Big-A1.dxf\r"),
+  EXPECT_NE(told.find("has been written: 2 file(s) are missing.\rDXFParts.txt:" + limit + "\rBirch ply-0.75/Big-A1.dxf:" +
+                      limit + "\r"),
             std::string::npos)
       << told;
   for (int i = 0; i < kParts; ++i)
@@ -1338,16 +1400,20 @@ TEST_F(DxfFiles, TheNestingsSheetsNotWrittenAreCountedInAWarningOfTheirOwn) {
     Dxf.DXFOut = i < 3 ? "Birch ply-0.75" : "MDF-0.625";
     WriteLabelled(Dxf, "P" + std::to_string(i) + "-A1", "part");
   }
+  // Each with the system's reason.
+  const std::string folder = ". A folder stands at its name.";
   EXPECT_EQ(EndRunAndTakeProblems(Dxf, nullptr),
-            "3 DXF file(s) could not be written, the first: " + (out / "Birch ply-0.75" / "P1-A1.dxf").string());
+            "3 DXF file(s) could not be written, the first: " + (out / "Birch ply-0.75" / "P1-A1.dxf").string() + folder);
   EXPECT_EQ(NestedSheetProblems(Dxf), "") << "before the nesting";
   ASSERT_TRUE(Dxf.NestSheets());
   EXPECT_EQ(NestedSheetProblems(Dxf),
-            "2 nest sheet file(s) could not be written, the first: " + (out / "Birch ply-0.75-1.dxf").string());
+            "2 nest sheet file(s) could not be written, the first: " + (out / "Birch ply-0.75-1.dxf").string() + folder);
   const std::string question = NestedRunQuestion(Dxf);
   EXPECT_EQ(question.rfind("Not every DXF file for cutlist selected has been written: 5 file(s) are missing.\r"
-                           "Birch ply-0.75/P1-A1.dxf\rMDF-0.625/P3-A1.dxf\rMDF-0.625/P4-A1.dxf\r"
-                           "Birch ply-0.75-1.dxf\rMDF-0.625-1.dxf\r\rDo not quit",
+                           "Birch ply-0.75/P1-A1.dxf: A folder stands at its name.\rMDF-0.625/P3-A1.dxf: A folder "
+                           "stands at its name.\rMDF-0.625/P4-A1.dxf: A folder stands at its name.\r"
+                           "Birch ply-0.75-1.dxf: A folder stands at its name.\rMDF-0.625-1.dxf: A folder stands at "
+                           "its name.\r\rDo not quit",
                            0),
             0u)
       << question;
@@ -1375,8 +1441,10 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
                         Case{"320 KiB, ended", 320 << 10, true, true}}) {
     SCOPED_TRACE(c.what);
     fs::remove_all(out);
-    // Long names: a record line of about 250 bytes; the run goes well past
-    // the limit, and its last materials come after it.
+    // Long names: a record line of about 300 bytes; the run goes well past
+    // the limit, and its last materials come after it. A long project
+    // name: a list line of about 850 bytes, so the list passes the limit
+    // too.
     const int parts = static_cast<int>(c.limit / 250 * 3 / 2) + 60;
     auto name = [](int i) { return std::string(230, 'N') + std::to_string(i) + "-A1"; };
     auto material = [&](int i) { return std::string(materials[i * 6 / parts]); };
@@ -1386,6 +1454,7 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
           const rlimit limit{c.limit, c.limit};
           ::setrlimit(RLIMIT_FSIZE, &limit);
           Dxf.Enable = true;
+          Dxf.DXFProject = std::string(600, 'P');
           Dxf.StartRun();
           for (int i = 0; i < parts; ++i) {
             Dxf.DXFOut = material(i);
@@ -1408,9 +1477,8 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
     EXPECT_LE(record.size(), c.limit);
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(record.back(), '\n');
-    std::set<std::string> named;
-    for (std::size_t start = 0, end; (end = record.find('\n', start)) != std::string::npos; start = end + 1)
-      named.insert(record.substr(start, end - start));
+    const std::vector<std::string> names = RecordedNames(record);
+    const std::set<std::string> named(names.begin(), names.end());
     // Every file and folder of the run is named in it.
     const std::vector<std::string> left = FilesBelow(out);
     for (const std::string& entry : left) EXPECT_EQ(named.count(entry), 1u) << entry << " is not named";
@@ -1436,13 +1504,15 @@ TEST_F(DxfFiles, ARunWritesNothingItsRecordCannotName) {
                                   " that names the files it writes could not grow (the disk is full, or a limit on the "
                                   "size of a file was met). No file after it was written.";
       const std::string warning = told.substr(0, told.find('\n'));
-      EXPECT_EQ(warning, "The parts list " + list.string() + " was not written.\r\r" +
+      // The list met the limit itself, and says so.
+      const std::string limit = " The file would be larger than the system lets a file be.";
+      EXPECT_EQ(warning, "The parts list " + list.string() + " was not written." + limit + "\r\r" +
                              std::to_string(parts - written) + " DXF file(s) could not be written, the first: " +
                              (out / firstMissing).string() + "\r\rThe run stopped writing at " +
                              (out / firstMissing).string() + stopped);
       const std::string question = told.substr(told.find('\n') + 1);
       EXPECT_EQ(question.rfind("Not every DXF file for cutlist selected has been written: " + missing +
-                                   " file(s) are missing.\rDXFParts.txt\r",
+                                   " file(s) are missing.\rDXFParts.txt:" + limit + "\r",
                                0),
                 0u)
           << question;
@@ -1473,9 +1543,9 @@ TEST_F(DxfFiles, ARunInPlaceThatStopsWritingLeavesNoDrawingOfTheLastRun) {
   const fs::path out = Dxf.OutputFolder(), list = Dxf.PartsListPath();
   constexpr int kLastParts = 60, kParts = 40;
   const std::string lastSize = "8 1/2 x 1", size = "9 1/4 x 1";
-  // Long names: the last run's files take about 7 KiB of the record, each
-  // of this run's 120 bytes more.
-  for (const auto& [limit, killed] : {std::pair<rlim_t, bool>{10 << 10, false}, {4 << 10, true}}) {
+  // Long names: the last run's files take about 10 KiB of the record, each
+  // of this run's 180 bytes more.
+  for (const auto& [limit, killed] : {std::pair<rlim_t, bool>{14 << 10, false}, {4 << 10, true}}) {
     SCOPED_TRACE(killed ? "killed, its record stopped naming the last run's files" : "stopped during the run");
     fs::remove_all(out);
     int status = 0;

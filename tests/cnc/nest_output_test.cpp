@@ -16,6 +16,7 @@
 #include "support/PlantedLinks.h"
 #include "support/Unprivileged.h"
 #include "cnc/CNCSettings.h"
+#include "cnc/DXFForm.h"
 #include "cnc/NestOutput.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
@@ -583,8 +584,8 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   std::string lf = empty;
   for (std::size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
-  Write(sheet, lf);  // copies come out with CRLF line ends
-  Write(rev, empty);
+  WriteAsTheRun(Dxf, sheet, lf);  // copies come out with CRLF line ends
+  WriteAsTheRun(Dxf, rev, empty);
   const fs::path saves = Root / "Nests";
   fs::create_directories(saves);
   Dxf.NestedFiles = {sheet.string() + ",48,96,1,Birch ply-0.75,13"};
@@ -653,7 +654,9 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   fs::remove(sheet);
   const TNestMessage m = SaveNest(Dxf);
   EXPECT_EQ(m.Kind, TNestMessageKind::Error);
-  EXPECT_NE(m.Text.find(sheet.string()), std::string::npos);
+  EXPECT_EQ(m.Text, "The nest was not saved: no sheet of it stands in " + Dxf.OutputFolder().string() +
+                        " as the DXF run wrote it:\rBirch ply-0.75-1.dxf: it was taken out since the DXF run wrote "
+                        "it.\r\rNothing was written or taken out.");
 }
 
 // A nest saved over the nest saved there before: what that save put there
@@ -665,7 +668,7 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const fs::path out = Data / "DXFFolder";
   for (const char* name : {"Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf", "Birch ply-0.75-Rev/Door-A1.dxf"})
-    Write(out / name, empty);
+    WriteAsTheRun(Dxf, out / name, empty);
   const fs::path saves = Root / "Nests", folder = saves / "Kitchen";
   fs::create_directories(saves);
   Dxf.NestSavePath = saves.string();
@@ -737,8 +740,8 @@ class NestSavedBefore : public NestOutput {
     NestOutput::SetUp();
     Saves = Root / "Nests";
     Folder = Saves / "Kitchen";
-    for (int n : {1, 2, 3}) Write(Source(n), Sheet(n));
-    Write(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf", Sheet(9));
+    for (int n : {1, 2, 3}) WriteAsTheRun(Dxf, Source(n), Sheet(n));
+    WriteAsTheRun(Dxf, Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf", Sheet(9));
     fs::create_directories(Saves);
     Dxf.NestSavePath = Saves.string();
     Dxf.DXFProject = "Kitchen.kpJ";
@@ -746,6 +749,7 @@ class NestSavedBefore : public NestOutput {
   void TearDown() override {
     SetNestRemovalFault({});
     SetWriteAccessFault({});
+    SetWriteStepFault({});
     NestOutput::TearDown();
   }
   static std::string Sheet(int n) {
@@ -772,6 +776,7 @@ class NestSavedBefore : public NestOutput {
 };
 
 TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
+  const std::string planted = std::string(kTemporaryRecord) + "-4194305-77";
   const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nEOF\r\n";
   struct Case {
     const char* what;
@@ -814,7 +819,8 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
        "link.\rNotes.txt: it is not named as the program names a nest's sheets.\rShop order.pdf: it is not named as "
        "the program names a nest's sheets.",
        {".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-4.dxf", "Notes.txt", "Shop order.pdf"}, {}},
-      {"files named like a save's copies that no save made, and a person's DXF file beside them",
+      {"files named like a save's copies that no save made, a person's DXF file beside them, and a file at the "
+       "name of the record of temporaries of a save that ended, naming one of them as such a record does",
        [&](const fs::path& f) {
          Write(f / "Oak ply-0.75-2.dxf.tmp1234", Sheet(2));
          Write(f / "Birch ply-0.75-2.dxf.tmp123456", Sheet(2));
@@ -822,11 +828,15 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
          Write(f / "Reverse" / "Door-A1.dxf.tmp5", Sheet(9));
          Write(f / "Notes.txt.tmp12", "a write of the person's editor\n");
          Write(f / "Plan-2023-12.dxf", mine);
+         // No process runs with the id past the largest one the system gives.
+         Write(f / planted, std::string(kTemporariesKind) + "\t" + IdentityField(AT_FDCWD, (f / "Notes.txt.tmp12").string()) +
+                                "\nNotes.txt.tmp12\t" +
+                                RecordField(IdentityField(AT_FDCWD, (f / "Notes.txt.tmp12").string())) + "\n");
        },
        "\r\r3 files of the nest saved there before were taken out.\r\r1 other DXF file stays in the folder beside this "
        "nest:\rPlan-2023-12.dxf",
-       {".nest-files", ".nest-files.tmp77", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf.tmp123456", "Notes.txt.tmp12",
-        "Oak ply-0.75-2.dxf.tmp1234", "Plan-2023-12.dxf", "Reverse/", "Reverse/Door-A1.dxf.tmp5"},
+       {".nest-files", ".nest-files.tmp77", planted, "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf.tmp123456",
+        "Notes.txt.tmp12", "Oak ply-0.75-2.dxf.tmp1234", "Plan-2023-12.dxf", "Reverse/", "Reverse/Door-A1.dxf.tmp5"},
        {}},
   };
   for (const Case& c : cases) {
@@ -845,7 +855,8 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
     const std::vector<std::pair<fs::path, std::string>> theirs = {
         {"Birch ply-0.75-2.dxf", byHand ? mine : Sheet(2)}, {"Reverse/Door-A1.dxf", mine},
         {"Birch ply-0.75-3.dxf", Sheet(3)},                 {"Notes.txt", "glue the backs\n"},
-        {"Shop order.pdf", "%PDF-1.4 order 1182\n"},        {"Plan-2023-12.dxf", mine}};
+        {"Shop order.pdf", "%PDF-1.4 order 1182\n"},        {"Plan-2023-12.dxf", mine},
+        {"Notes.txt.tmp12", "a write of the person's editor\n"}};
     for (const auto& [name, bytes] : theirs) {
       if (fs::exists(Folder / name)) {
         EXPECT_EQ(ReadBytes(Folder / name), bytes) << name;
@@ -942,7 +953,7 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
 TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTheWord) {
   const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nEOF\r\n";
   const std::string drawn = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's own sheet 4\r\n0\r\nEOF\r\n";
-  Write(Source(4), Sheet(4));
+  WriteAsTheRun(Dxf, Source(4), Sheet(4));
   const auto saveFourSheetsOverThree = [&] {
     SaveThreeSheetsThenMakeOne();
     Dxf.NestedFiles.clear();
@@ -1012,14 +1023,16 @@ TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTh
   }
 }
 
-// A sheet the program saved, corrected by hand while the save's question
-// about another file is open: whatever the answer, it is not written over,
-// the words name it, and the record no longer names it, so the next save
-// asks about it.
+// A sheet corrected by hand while the save's question is open: one the
+// program saved, that the question did not name, or the one it names,
+// corrected a second time after the question showed it. Whatever the
+// answer, it is not written over (a Yes was given for what the question
+// showed), the words name it, and the record no longer names it, so the
+// next save asks about it.
 TEST_F(NestSavedBefore, ASheetCorrectedWhileTheQuestionIsOpenIsNotWrittenOver) {
   const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const std::string drawn = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe shop's own sheet 4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
-  Write(Source(4), Sheet(4));
+  WriteAsTheRun(Dxf, Source(4), Sheet(4));
   const std::string question =
       "The folder " + Folder.string() +
       " holds 1 file at a name this nest's files take that the program did not save there as it stands:\rBirch "
@@ -1031,17 +1044,22 @@ TEST_F(NestSavedBefore, ASheetCorrectedWhileTheQuestionIsOpenIsNotWrittenOver) {
   struct Case {
     const char* answer;
     TBoxButton button;
+    int corrected;  // the sheet corrected while the question is open
     std::string said;
   };
   const Case cases[] = {
-      {"Yes", TBoxButton::Yes,
+      {"Yes, sheet 2 corrected", TBoxButton::Yes, 2,
        saved + "3 sheet files of this nest.\r\rNot written over, and this nest's file of that name was not saved:\r"
                "Birch ply-0.75-2.dxf: it was changed since the program saved it." +
            reverseGoes},
-      {"No", TBoxButton::No,
+      {"No, sheet 2 corrected", TBoxButton::No, 2,
        saved + "2 sheet files of this nest.\r\rNot written over, and this nest's files of those names were not saved:"
                "\rBirch ply-0.75-4.dxf: the program did not save it there.\rBirch ply-0.75-2.dxf: it was changed "
                "since the program saved it." +
+           reverseGoes},
+      {"Yes, the sheet the question names corrected again", TBoxButton::Yes, 4,
+       saved + "3 sheet files of this nest.\r\rNot written over, and this nest's file of that name was not saved:\r"
+               "Birch ply-0.75-4.dxf: it was changed while the question was open." +
            reverseGoes},
   };
   for (const Case& c : cases) {
@@ -1051,24 +1069,26 @@ TEST_F(NestSavedBefore, ASheetCorrectedWhileTheQuestionIsOpenIsNotWrittenOver) {
     for (int n : {1, 2, 3, 4})
       Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
     Write(Folder / "Birch ply-0.75-4.dxf", drawn);
+    const std::string corrected = "Birch ply-0.75-" + std::to_string(c.corrected) + ".dxf";
     std::vector<std::string> asked;
     const TNestMessage m = SaveNest(Dxf, [&](const std::string& q) {
       asked.push_back(q);
-      Write(Folder / "Birch ply-0.75-2.dxf", mine);
+      Write(Folder / corrected, mine);
       return c.button;
     });
     EXPECT_EQ(asked, std::vector<std::string>{question});
     EXPECT_EQ(m.Text, c.said);
-    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), mine);
-    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-4.dxf"), c.button == TBoxButton::Yes ? Sheet(4) : drawn);
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), c.corrected == 2 ? mine : Sheet(2));
+    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-4.dxf"),
+              c.corrected == 4 ? mine : c.button == TBoxButton::Yes ? Sheet(4) : drawn);
     for (int n : {1, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
     const std::vector<std::string> record = Items(ReadBytes(Folder / kSavedNestRecord));
     EXPECT_TRUE(std::none_of(record.begin(), record.end(),
-                             [](const std::string& line) { return line.rfind("Birch ply-0.75-2.dxf", 0) == 0; }))
+                             [&](const std::string& line) { return line.rfind(corrected, 0) == 0; }))
         << ReadBytes(Folder / kSavedNestRecord);
     const std::string next = SaveNest(Dxf).Text;
-    EXPECT_NE(next.find("\rBirch ply-0.75-2.dxf: the program did not save it there."), std::string::npos) << next;
-    EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-2.dxf"), mine);
+    EXPECT_NE(next.find("\r" + corrected + ": the program did not save it there."), std::string::npos) << next;
+    EXPECT_EQ(ReadBytes(Folder / corrected), mine);
   }
 }
 
@@ -1114,14 +1134,21 @@ TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
 TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTheRecordStaysWhole) {
   struct Case {
     const char* what;
-    int sheet;  // of 1, 2 and 3
-    int error;  // the system's answer; 0: the sheet's permissions say it
+    int sheet;        // of 1, 2 and 3
+    int error;        // the access check's answer; 0: the sheet's permissions say it
+    TWriteStep step;  // else the step of its copy that fails, and with what
+    int stepError;
     std::string said;
   };
   const Case cases[] = {
-      {"made read-only by the person", 1, 0, " It is read-only."},
-      {"on a read-only file system", 2, EROFS, " The file system is read-only."},
-      {"immutable", 3, EPERM, " The system does not allow it to be changed (Operation not permitted)."},
+      {"made read-only by the person", 1, 0, {}, 0, " It is read-only."},
+      {"on a read-only file system", 2, EROFS, {}, 0, " The file system is read-only."},
+      {"immutable", 3, EPERM, {}, 0, " The system does not allow it to be changed (Operation not permitted)."},
+      {"in a folder the system holds (immutable)", 2, 0, TWriteStep::Make, EPERM,
+       " The system does not allow its folder \"Kitchen\" to be changed (Operation not permitted)."},
+      {"on a full disk", 3, 0, TWriteStep::Write, ENOSPC, " The disk is full."},
+      {"append-only", 1, 0, TWriteStep::PutInPlace, EPERM,
+       " The system does not allow it to be changed (Operation not permitted)."},
   };
   const std::vector<std::string> record = {"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-2.dxf\t58\tbfa777b4",
                                            "Birch ply-0.75-3.dxf\t58\ta88f1374", "Reverse/Door-A1.dxf\t58\t3f9cfcf4"};
@@ -1133,7 +1160,9 @@ TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTh
     Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
     const std::string name = "Birch ply-0.75-" + std::to_string(c.sheet) + ".dxf";
     const std::vector<std::string> before = FilesBelow(Folder);
-    if (c.error == 0)
+    if (c.stepError != 0)
+      SetWriteStepFault([&](TWriteStep step, const std::string& file) { return step == c.step && file == name ? c.stepError : 0; });
+    else if (c.error == 0)
       ::chmod((Folder / name).c_str(), 0444);
     else
       SetWriteAccessFault([&](const std::string& file) { return file == name ? c.error : 0; });
@@ -1148,7 +1177,120 @@ TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTh
       EXPECT_EQ(ReadBytes(Folder / name), Sheet(c.sheet));
     }
     SetWriteAccessFault({});
+    SetWriteStepFault({});
     ::chmod((Folder / name).c_str(), 0644);
+  }
+}
+
+// The sides of a cabinet `width` in. wide, as a Full Cutlist DXF run of its
+// own writes them (each a sheet of its own), nested: each sheet's drawing
+// says which cabinet it is of.
+void RunTheCabinet(TDXF& dxf, TWoodDims& part, int width) {
+  const std::string label = "Side of the " + std::to_string(width) + " in. cabinet";
+  dxf.Enable = true;
+  dxf.DXFProject = "Kitchen.kpJ";
+  ASSERT_TRUE(dxf.StartRun());
+  dxf.DXFOut = "Birch ply-0.75";
+  for (const char* name : {"Side Left-A1", "Side Right-A1"}) {
+    part = {40, 60, 0.75, "Birch ply-3/4", 0};
+    ASSERT_TRUE(dxf.OpenPartFile(name, "Part"));
+    dxf.WriteSection("ENTITIES");
+    dxf.WritePolyline("CutOut", "0", "0", "0", "-0.75");
+    for (auto [x, y] : {std::pair{0, 0}, {60, 0}, {60, 40}, {0, 40}})
+      dxf.WriteVertex("CutOut", std::to_string(x), std::to_string(y), "0");
+    dxf.WriteSeqEnd("CutOut");
+    dxf.EnableText = true;
+    dxf.WriteText(label, "1", "1", "0", "0", "0", "0", "0.5", "0");
+    dxf.WriteEndSec();
+    dxf.WriteEof();
+  }
+  ASSERT_TRUE(dxf.NestSheets());
+  ASSERT_EQ(dxf.NestedFiles.size(), 2u);
+}
+
+// A nest's save after a DXF run that could not write its sheets, the sheets
+// of the nest before (a 24 in. cabinet, saved) still at their names in the
+// DXF folder: the DXF folder made read-only, or one sheet the system would
+// not let be replaced (immutable, so the last program's close could not
+// take it out either). The save takes only the sheets this run wrote; each
+// other is named as not saved, and not a byte of the old file is copied:
+// the nest folder keeps no sheet of the 24 in. cabinet as the 30 in. one's.
+// The run's warning names the sheets with the system's reason.
+TEST_F(NestSavedBefore, ASheetTheRunDidNotWriteIsNamedNotSavedAndNoByteOfTheOldFileIsCopied) {
+  const fs::path out = Dxf.OutputFolder();
+  fs::remove_all(out);
+  struct Case {
+    const char* what;
+    bool readOnlyFolder;  // else sheet 2 alone, as chattr +i leaves it, in a later program
+    std::string warning, said;
+    std::string nests;  // each sheet of the nest folder, and which cabinet's it is
+  };
+  const std::string saved = "DXF files have been saved to:\r\r" + Folder.string() + "\r\r";
+  const Case cases[] = {
+      {"the DXF folder made read-only", true,
+       "2 nest sheet file(s) could not be written, the first: " + (out / "Birch ply-0.75-1.dxf").string() +
+           ". Its folder \"DXFFolder\" is read-only.",
+       "The nest was not saved: no sheet of it stands in " + out.string() +
+           " as the DXF run wrote it:\rBirch ply-0.75-1.dxf: the DXF run could not write it.\rBirch ply-0.75-2.dxf: "
+           "the DXF run could not write it.\r\rNothing was written or taken out.",
+       "Birch ply-0.75-1.dxf: 24 | Birch ply-0.75-2.dxf: 24 | "},
+      {"one sheet the system would not let be replaced", false,
+       "1 nest sheet file(s) could not be written, the first: " + (out / "Birch ply-0.75-2.dxf").string() +
+           ". The system does not allow it to be changed (Operation not permitted).",
+       saved + "1 sheet file of this nest.\r\rNot saved:\rBirch ply-0.75-2.dxf: the DXF run could not write it.\r\r1 "
+               "file of the nest saved there before was taken out: the folder holds this nest alone.",
+       "Birch ply-0.75-1.dxf: 30 | "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Root / "Data" / "DXFFolder");
+    fs::remove_all(Saves);
+    fs::create_directories(Saves);
+    test::GiveToUnprivileged(Root);
+    // Which cabinet each sheet of the nest folder was drawn for.
+    const auto nests = [&] {
+      std::string seen;
+      for (const std::string& name : FilesBelow(Folder))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".dxf") {
+          const std::string bytes = ReadBytes(Folder / name);
+          seen += name + ": " +
+                  (bytes.find("the 30 in.") != std::string::npos   ? "30"
+                   : bytes.find("the 24 in.") != std::string::npos ? "24"
+                                                                   : "?") +
+                  " | ";
+        }
+      return seen;
+    };
+    const std::string told = test::RunUnprivileged([&] {
+      TDXF first;
+      TWoodDims part;
+      first.FilePath = Data;
+      first.WoodDims = &part;
+      first.NestSavePath = Saves.string();
+      RunTheCabinet(first, part, 24);
+      if (SaveNest(first).Kind != TNestMessageKind::Information) return std::string("the 24 in. nest was not saved");
+      TDXF* run = &first;
+      TDXF later;
+      if (c.readOnlyFolder) {
+        ::chmod(out.c_str(), 0555);
+      } else {
+        // The program closed without taking out sheet 2, and started again.
+        later.FilePath = Data;
+        later.WoodDims = &part;
+        later.NestSavePath = Saves.string();
+        run = &later;
+        SetWriteStepFault([](TWriteStep step, const std::string& name) {
+          return step == TWriteStep::PutInPlace && name == "Birch ply-0.75-2.dxf" ? EPERM : 0;
+        });
+      }
+      RunTheCabinet(*run, part, 30);
+      SetWriteStepFault({});
+      const std::string warning = NestedSheetProblems(*run);
+      const std::string said = SaveNest(*run).Text;
+      ::chmod(out.c_str(), 0755);
+      return warning + "\n" + said + "\n" + nests();
+    });
+    EXPECT_EQ(told, c.warning + "\n" + c.said + "\n" + c.nests);
   }
 }
 
@@ -1279,7 +1421,7 @@ TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const std::string old = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n\r\n";
   const fs::path out = Data / "DXFFolder";
-  Write(out / "Birch ply-0.75-1.dxf", empty);
+  WriteAsTheRun(Dxf, out / "Birch ply-0.75-1.dxf", empty);
   const fs::path saves = Root / "Nests", folder = saves / "Kitchen";
   Dxf.NestSavePath = saves.string();
   Dxf.DXFProject = "Kitchen.kpJ";
@@ -1374,7 +1516,7 @@ TEST_F(NestOutput, AFolderReplacedByALinkDuringASaveLeadsNoWriteElsewhere) {
   const std::string empty = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   const std::string sheet = "999\r\nnew\r\n" + empty, theirs = "999\r\nthe shop's own drawing\r\n" + empty;
   const fs::path out = Data / "DXFFolder";
-  Write(out / "Birch ply-0.75-1.dxf", sheet);
+  WriteAsTheRun(Dxf, out / "Birch ply-0.75-1.dxf", sheet);
   const fs::path saves = Root / "Nests", folder = saves / "Kitchen", moved = saves / "Kitchen 2",
                  elsewhere = Root / "Shop drawings";
   Dxf.NestSavePath = saves.string();

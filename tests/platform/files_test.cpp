@@ -237,14 +237,16 @@ TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
   EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 3);
 
-  // A record naming a file that is no temporary of its target.
+  // A file at the record's name that is none of the program's records (it
+  // names a file that is no temporary of its target): nothing it names is
+  // done, and it stays as it is.
   reset();
   ASSERT_TRUE(WriteFileAtomic(dir.Root / "Other.inf", "other"));
   ASSERT_TRUE(WriteTextList(dir.Root / "Group.replacing", {"Trevona replacement", "Other.inf", "A.inf"}));
   ASSERT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
   EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
   EXPECT_EQ(ReadWholeFile(dir.Root / "Other.inf"), "other");
-  EXPECT_FALSE(fs::exists(dir.Root / "Group.replacing"));
+  EXPECT_EQ(ReadWholeFile(dir.Root / "Group.replacing"), "Trevona replacement\r\nOther.inf\r\nA.inf\r\n");
 }
 
 // A rename of the group that fails after others were made (a folder stands
@@ -285,7 +287,7 @@ TEST(Files, AGroupWhoseLaterRenameFailsEndsAllOld) {
         if (step == kill) ::_exit(3);
       });
       const FileResult r = ReplaceFilesTogether(dir.Root, "Group.replacing", group);
-      ::_exit(r.Error == "Cannot write the file \"B.inf\"." ? 0 : 1);
+      ::_exit(r.Error == "Cannot write the file \"B.inf\". A folder stands at its name." ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -464,20 +466,37 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 }
 
 // A file the person made read-only is told as read-only; one the system
-// will not let be changed (on a read-only file system, or immutable) is
-// told with the reason the system gave, by the single write and by a group
-// write, and every file stays as it was.
+// will not let be changed (on a read-only file system, or immutable),
+// made, filled or put in place (a new file on a read-only file system or in
+// a folder the system holds, a full disk, an append-only file) is told with
+// the reason the system gave, by the single write and by a group write, and
+// every file stays as it was.
 TEST(Files, AFileThatMayNotBeWrittenIsToldWithTheSystemsReason) {
   test::TTempFolder dir("trevona-files-reasons-");
+  const std::string folder = dir.Root.filename().string();
   struct Case {
     const char* what;
-    int error;  // the system's answer; 0: the file's permissions say it
+    const char* name;  // the file written: Kitchen.krm stands there, New.krm does not
+    int access;        // the access check's answer (-1: the file's permissions say it)
+    TWriteStep step;   // else the step that fails, and with what
+    int error;
     std::string said;
   };
   const Case cases[] = {
-      {"made read-only by the person", 0, "Cannot write the file \"Kitchen.krm\". It is read-only."},
-      {"on a read-only file system", EROFS, "Cannot write the file \"Kitchen.krm\". The file system is read-only."},
-      {"immutable", EPERM,
+      {"made read-only by the person", "Kitchen.krm", -1, {}, 0, "Cannot write the file \"Kitchen.krm\". It is read-only."},
+      {"on a read-only file system", "Kitchen.krm", EROFS, {}, 0,
+       "Cannot write the file \"Kitchen.krm\". The file system is read-only."},
+      {"immutable", "Kitchen.krm", EPERM, {}, 0,
+       "Cannot write the file \"Kitchen.krm\". The system does not allow it to be changed (Operation not "
+       "permitted)."},
+      {"a new file on a read-only file system", "New.krm", 0, TWriteStep::Make, EROFS,
+       "Cannot write the file \"New.krm\". The file system is read-only."},
+      {"a new file in a folder the system holds", "New.krm", 0, TWriteStep::Make, EPERM,
+       "Cannot write the file \"New.krm\". The system does not allow its folder \"" + folder +
+           "\" to be changed (Operation not permitted)."},
+      {"on a full disk", "Kitchen.krm", 0, TWriteStep::Write, ENOSPC,
+       "Cannot write the file \"Kitchen.krm\". The disk is full."},
+      {"append-only", "Kitchen.krm", 0, TWriteStep::PutInPlace, EPERM,
        "Cannot write the file \"Kitchen.krm\". The system does not allow it to be changed (Operation not "
        "permitted)."},
   };
@@ -487,18 +506,22 @@ TEST(Files, AFileThatMayNotBeWrittenIsToldWithTheSystemsReason) {
     fs::remove_all(dir.Root);
     fs::create_directories(dir.Root);
     for (const std::string& name : names) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
-    if (c.error == 0)
-      ::chmod((dir.Root / "Kitchen.krm").c_str(), 0444);
+    const std::string refused = c.name;
+    if (c.access < 0)
+      ::chmod((dir.Root / refused).c_str(), 0444);
+    else if (c.access > 0)
+      SetWriteAccessFault([&](const std::string& name) { return name == refused ? c.access : 0; });
     else
-      SetWriteAccessFault([&c](const std::string& name) { return name == "Kitchen.krm" ? c.error : 0; });
-    EXPECT_EQ(WriteFileAtomic(dir.Root / "Kitchen.krm", "new").Error, c.said);
+      SetWriteStepFault([&](TWriteStep step, const std::string& name) { return step == c.step && name == refused ? c.error : 0; });
+    EXPECT_EQ(WriteFileAtomic(dir.Root / refused, "new").Error, c.said);
     EXPECT_EQ(ReplaceFilesTogether(dir.Root, "Kitchen.replacing",
-                                   {{"Kitchen.kpJ", "new"}, {"Kitchen.krm", "new"}, {"Projects.inf", "new"}})
+                                   {{"Kitchen.kpJ", "new"}, {refused, "new"}, {"Projects.inf", "new"}})
                   .Error,
               c.said);
-    EXPECT_TRUE(IsReadOnlyFile(dir.Root / "Kitchen.krm"));
+    EXPECT_EQ(IsReadOnlyFile(dir.Root / "Kitchen.krm"), c.access != 0);
     EXPECT_FALSE(IsReadOnlyFile(dir.Root / "Kitchen.kpJ"));
     SetWriteAccessFault({});
+    SetWriteStepFault({});
     for (const std::string& name : names) EXPECT_EQ(ReadWholeFile(dir.Root / name), "old") << name;
     EXPECT_EQ(NamesIn(dir.Root), names);
   }
@@ -551,10 +574,11 @@ TEST(Files, ARunKilledAsItMakesATemporaryLeavesNothingTheNextStartKeeps) {
 }
 
 // A disk with no room for a byte (a file-size limit of nothing stands for
-// it): each write fails, and leaves no record of temporaries and no
-// temporary behind. A record of a run that ended which holds nothing, or
-// cannot be read, goes at the next start.
-TEST(Files, AFullDiskLeavesNoRecordOfTemporariesAndAnEmptyOrUnreadableOneGoes) {
+// it): each write fails, says why as the system did, and leaves no record
+// of temporaries and no temporary behind. A record of a run that ended
+// which holds nothing, or cannot be read, is not one the program can tell
+// for its own: the next start neither reads nor removes it.
+TEST(Files, AFullDiskLeavesNoRecordOfTemporariesAndAnEmptyOrUnreadableOneStays) {
   test::TTempFolder dir("trevona-files-full-");
   for (const char* name : {"A.inf", "B.inf", "Job.krm"}) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
   struct rlimit old {};
@@ -566,9 +590,9 @@ TEST(Files, AFullDiskLeavesNoRecordOfTemporariesAndAnEmptyOrUnreadableOneGoes) {
   const FileResult together = ReplaceFilesTogether(dir.Root, "Group.replacing", {{"A.inf", "new a"}, {"B.inf", "new b"}});
   const FileResult fresh = WriteFileAtomic(dir.Root / "New.krm", "new");
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
-  EXPECT_EQ(one.Error, "Cannot write the file \"Job.krm\".");
-  EXPECT_EQ(together.Error, "Cannot write the file \"A.inf\".");
-  EXPECT_EQ(fresh.Error, "Cannot write the file \"New.krm\".");
+  EXPECT_EQ(one.Error, "Cannot write the file \"Job.krm\". The file would be larger than the system lets a file be.");
+  EXPECT_EQ(together.Error, "Cannot write the file \"A.inf\". The file would be larger than the system lets a file be.");
+  EXPECT_EQ(fresh.Error, "Cannot write the file \"New.krm\". The file would be larger than the system lets a file be.");
   EXPECT_EQ(NamesIn(dir.Root), (std::vector<std::string>{"A.inf", "B.inf", "Job.krm"}));
 
   // A run that made a temporary and ended, its record emptied or made
@@ -591,11 +615,12 @@ TEST(Files, AFullDiskLeavesNoRecordOfTemporariesAndAnEmptyOrUnreadableOneGoes) {
       if (e.path().filename().string().rfind(kTemporaryRecord, 0) == 0) found.push_back(e.path());
     ASSERT_EQ(found.size(), 1u);
     spoil(found[0]);
+    const std::vector<std::string> before = NamesIn(dir.Root);
     test::GiveToUnprivileged(dir.Root);
     EXPECT_EQ(test::RunUnprivileged([&] { return RemoveLeftoverTemporaries(dir.Root) ? "a live run" : ""; }), "");
-    EXPECT_FALSE(fs::exists(found[0]));
+    EXPECT_EQ(NamesIn(dir.Root), before);
     for (const auto& e : fs::directory_iterator(dir.Root))
-      if (IsTemporaryName(e.path().filename().string())) fs::remove(e.path());
+      if (IsTemporaryName(e.path().filename().string()) || e.path() == found[0]) fs::remove(e.path());
   }
 }
 
@@ -623,11 +648,12 @@ TEST(Files, AFilePlantedAtTheRecordsNameReceivesNothingAndTheSavesGoOn) {
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> plant;
+    bool link;
   };
   const Case cases[] = {
-      {"a file of the person's", [](const fs::path& at) { std::ofstream(at) << "the person's"; }},
-      {"an empty file", [](const fs::path& at) { std::ofstream(at).close(); }},
-      {"a link to a file elsewhere", [&](const fs::path& at) { fs::create_symlink(elsewhere, at); }},
+      {"a file of the person's", [](const fs::path& at) { std::ofstream(at) << "the person's"; }, false},
+      {"an empty file", [](const fs::path& at) { std::ofstream(at).close(); }, false},
+      {"a link to a file elsewhere", [&](const fs::path& at) { fs::create_symlink(elsewhere, at); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -674,12 +700,21 @@ TEST(Files, AFilePlantedAtTheRecordsNameReceivesNothingAndTheSavesGoOn) {
       (void)WriteFileAtomic(folder / "Job.krm", "new");
     }));
     (void)RemoveLeftoverTemporaries(folder);
-    // A planted link is neither a temporary nor a record, and stays.
+    // What the run made goes. The file planted at its record's name, which
+    // the program never wrote, is neither read nor removed: it stays as it
+    // was planted. A planted link is neither a temporary nor a record, and
+    // stays.
     std::vector<std::string> left;
     for (const std::string& name : NamesIn(folder))
       if ((IsTemporaryName(name) || name.rfind(".trevona-temporaries-", 0) == 0) && !fs::is_symlink(folder / name))
         left.push_back(name);
-    EXPECT_EQ(left, std::vector<std::string>{});
+    if (c.link) {
+      EXPECT_EQ(left, std::vector<std::string>{});
+    } else {
+      ASSERT_EQ(left.size(), 1u) << ::testing::PrintToString(left);
+      EXPECT_EQ(ReadWholeFile(folder / left[0]), before);
+      fs::remove(folder / left[0]);
+    }
     EXPECT_EQ(ReadWholeFile(folder / "Job.krm"), "saved");
   }
 }

@@ -156,7 +156,8 @@ TEST_F(ProjectCommands, AFileSizeLimitRefusesTheSaveAndTheProgramGoesOn) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(said, "The project \"Job.kpJ\" was not saved. Cannot write the file \"Job.kpJ\".|4 in memory|3 on disk");
+  EXPECT_EQ(said, "The project \"Job.kpJ\" was not saved. Cannot write the file \"Job.kpJ\". The file would be larger "
+                  "than the system lets a file be.|4 in memory|3 on disk");
   ExpectFile("Job.kpJ", {"Base12.k3D", "Base18.k3D", "Base24.k3D", "Base30.k3D"}, {12, 18, 24, 30});
   for (const auto& e : fs::directory_iterator(Data / "Projects"))
     EXPECT_FALSE(IsTemporaryName(e.path().filename().native())) << e.path();

@@ -562,10 +562,11 @@ TEST_F(ProjectOutput, ADxfRunThatStopsWritingLeavesNoPartOfTheLastRunsSizes) {
         fs::copy(out, lastRun, fs::copy_options::recursive);
         MakeProject({47});
         // The next run's record names the last run's files and folders
-        // first, then its own files: a few of them fit under the limit.
+        // first, each with the field that tells its file, then its own
+        // files: a few of them fit under the limit.
         rlim_t named = 300;
         for (const auto& e : fs::recursive_directory_iterator(out))
-          named += fs::relative(e.path(), out).native().size() + 2;
+          named += fs::relative(e.path(), out).native().size() + kRecordField + 3;
         const rlimit limit{named, named};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         Boxes.Shown.clear();

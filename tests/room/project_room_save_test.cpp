@@ -254,7 +254,7 @@ TEST_F(ProjectRoomSave, ASaveWhoseRoomFileCannotBePutInPlaceLeavesBothOld) {
   }
   ASSERT_FALSE(job.Boxes.Shown.empty());
   EXPECT_EQ(job.Boxes.Shown.back().Message,
-            "The project \"Job.kpJ\" was not saved. Cannot write the file \"Job.krm\".");
+            "The project \"Job.kpJ\" was not saved. Cannot write the file \"Job.krm\". A folder stands at its name.");
   EXPECT_TRUE(Pair("Job.kpJ") == before) << "the project is " << (ReadWholeFile(Projects() / "Job.kpJ") == before.first ? "old" : "new");
   for (const auto& e : fs::directory_iterator(Projects())) {
     const std::string name = e.path().filename().string();

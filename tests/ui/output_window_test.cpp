@@ -430,8 +430,9 @@ TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
     const std::string missing =
         c.removedAtTheSheets
             ? std::to_string(parts) + " file(s) are missing.\r" + firstPart
-            : "1 file(s) are missing.\r" + sheet + "\r\rDo not quit the program or the files that were written will "
-                                                  "be deleted.\r\rThe files are in " + out.string() +
+            : "1 file(s) are missing.\r" + sheet +
+                  ": A folder stands at its name.\r\rDo not quit the program or the files that were written will "
+                  "be deleted.\r\rThe files are in " + out.string() +
                   ": the program removes them when it is closed, and at its next DXF run.";
     EXPECT_EQ(question.Message.rfind("Not every DXF file for cutlist selected has been written: " + missing, 0), 0u)
         << question.Message;
@@ -441,7 +442,8 @@ TEST_F(OutputWindow, AFullCutlistDxfRunThatLostFilesNamesThem) {
     if (!c.removedAtTheSheets) {
       ASSERT_GE(Boxes.Shown.size(), 2u);
       EXPECT_EQ(Boxes.Shown[Boxes.Shown.size() - 2].Message,
-                "1 nest sheet file(s) could not be written, the first: " + (out / sheet).string());
+                "1 nest sheet file(s) could not be written, the first: " + (out / sheet).string() +
+                    ". A folder stands at its name.");
     }
     ASSERT_EQ(question.Buttons.size(), 2u);
     EXPECT_EQ(question.Buttons[0].Caption, "See Nest");

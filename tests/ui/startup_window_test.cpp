@@ -413,8 +413,9 @@ TEST_F(StartupWindow, ADataFolderNamedInBytesThatAreNoTextStarts) {
 }
 
 // What saves killed before their renames leave: the temporary files they
-// made go at start and are never listed; a user's files stay, those named
-// as the program names its temporaries among them, in any folder.
+// made go at start and are never listed, those of a nest's save in its
+// nest folder (DXF Nesting Export Path) too; a user's files stay, those
+// named as the program names its temporaries among them, in any folder.
 TEST_F(StartupWindow, LeftoversOfASaveGoAtStartAndAreNeverListed) {
   auto project = std::make_unique<TProjectRecord>();
   project->FirstName.Set("Ann");
@@ -424,13 +425,21 @@ TEST_F(StartupWindow, LeftoversOfASaveGoAtStartAndAreNeverListed) {
       {"Projects/Kitchen.kpJ", 918414}, {"Projects/Kitchen.krm", 12},      {"Projects/Projects.inf", 7},
       {"Cabinets/Untitled.k3D", 55},    {"Desktop.inf", 3},                {"Picture/ScreenShot.bmp", 9},
       {"DXFFolder/Oak-0.75/B-A1.dxf", 4321}, {"Prints/Cut List.pdf", 31}, {"Cabinets/Bath/Vanity.k3D", 8},
-      {"Projects/2026/Kitchen.kpJ", 6}};
+      {"Projects/2026/Kitchen.kpJ", 6},      {"Nests/Kitchen/Birch ply-0.75-1.dxf", 21},
+      {"Nests/Kitchen/Reverse/Door-A1.dxf", 22}};
   const char* kept[] = {"Projects/Kitchen.kpJ.bak",         "Projects/notes.tmp",
                         "DXFFolder/Oak-0.75/notes.txt",     "DXFFolder/Oak-0.75/A-A1.dxf.tmp",
                         "Projects/2026/Budget.xlsx.tmp43",  "Cabinets/Bath/Oak ply-0.75-2.dxf.tmp1234",
-                        "Prints/report.doc.tmp2",           "Projects/Kitchen.kpJ.tmp77"};
-  for (const char* folder : {"DXFFolder/Oak-0.75", "Picture", "Prints", "Cabinets/Bath", "Projects/2026"})
+                        "Prints/report.doc.tmp2",           "Projects/Kitchen.kpJ.tmp77",
+                        "Nests/Kitchen/Plan-2023.dxf.tmp5"};
+  for (const char* folder :
+       {"DXFFolder/Oak-0.75", "Picture", "Prints", "Cabinets/Bath", "Projects/2026", "Nests/Kitchen/Reverse"})
     fs::create_directories(Data / folder);
+  // Nests are saved into folders of "Nests".
+  std::vector<std::string> settings = ReadTextList(Data / "CNCSettings.inf").value_or(std::vector<std::string>{});
+  settings.resize(3);
+  settings[2] = (Data / "Nests").string();
+  ASSERT_TRUE(WriteTextList(Data / "CNCSettings.inf", settings));
   // Each made by a save that ends there, as a kill ends it.
   for (const auto& [file, number] : leftovers) {
     const pid_t child = ::fork();

@@ -222,13 +222,18 @@ void TNestForm::ShowPage() {
   } else {
     NotCurrent_->hide();
   }
-  ShownBytes_ = ReadWholeFile(Shown_.Path).value_or(std::string());
-  // A sheet whose file could not be written has nothing to draw: the page
-  // says so, not a blank sheet that reads as an empty one.
-  const std::vector<std::string> lost = Dxf_.SheetsNotWritten();
-  if (ShownBytes_.empty() || std::find(lost.begin(), lost.end(), Shown_.Path) != lost.end()) {
-    ShownBytes_.clear();
+  // Only the sheet the run wrote is drawn (and printed): where its write
+  // failed, an older file at its name is not this nest's. A sheet with
+  // nothing to draw says so, not a blank sheet that reads as an empty one.
+  TWrittenState state = TWrittenState::NotWritten;
+  ShownBytes_ = Dxf_.Files.ReadAsWritten(Shown_.Path, &state).value_or(std::string());
+  if (ShownBytes_.empty()) {
+    NotWritten_->setText(state == TWrittenState::NotWritten
+                             ? QStringLiteral("Not written: this sheet's file could not be saved.")
+                             : QStringLiteral("Not shown: this sheet's file was changed or taken out of the DXF "
+                                              "folder since the run wrote it."));
     ShownNotWritten_ = true;
+    ShownChanged_ = state != TWrittenState::NotWritten;
     NotWritten_->setGeometry(15, 41 + noticeRoom, clientWidth - 30, NotWritten_->heightForWidth(clientWidth - 30));
     NotWritten_->show();
   } else {
@@ -306,7 +311,10 @@ void TNestForm::PrintSheetClicked() {
   // A blank sheet under its captions would read as a sheet with no parts.
   if (ShownNotWritten_) {
     if (PrintStopped) PrintStopped();
-    Say({TNestMessageKind::Error, "Sheet " + Shown_.Number + " was not printed: its file could not be saved."});
+    Say({TNestMessageKind::Error,
+         "Sheet " + Shown_.Number + " was not printed: " +
+             (ShownChanged_ ? "its file was changed or taken out of the DXF folder since the run wrote it."
+                            : "its file could not be saved.")});
     return;
   }
   // Each print is a job of its own: none begins inside one under way.

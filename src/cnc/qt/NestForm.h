@@ -122,6 +122,8 @@ class TNestForm : public QWidget {
   // Over the page of a sheet whose file could not be written.
   QLabel* NotWritten_;
   bool ShownNotWritten_ = false;
+  // The sheet's file was written, then changed or taken out since.
+  bool ShownChanged_ = false;
   // The line above the sheet of a nest made before its parts changed.
   QLabel* NotCurrent_;
   std::string ShownNotice_;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <cerrno>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -221,10 +222,15 @@ TEST_F(NestFormTest, TheLabelFormatsScaleSizesTheDrawingAndTheWindow) {
 // next sheet, written, is drawn as ever.
 TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
   for (int i = 0; i < 31; ++i) AddPart("Part" + std::to_string(i), 30, 40);
-  ASSERT_TRUE(Dxf.NestSheets());
+  // Sheet 1's write refused at a size limit: no file for it.
+  SetWriteStepFault([](TWriteStep step, const std::string& name) {
+    return step == TWriteStep::Write && name == "Birch ply-0.75-1.dxf" ? EFBIG : 0;
+  });
+  const bool nested = Dxf.NestSheets();
+  SetWriteStepFault({});
+  ASSERT_TRUE(nested);
   ASSERT_GE(Dxf.NestedFiles.size(), 2u);
-  // As a write refused at a size limit leaves it: no file for sheet 1.
-  ASSERT_TRUE(fs::remove(GetField(Dxf.NestedFiles[0], 0, ',')));
+  ASSERT_FALSE(fs::exists(GetField(Dxf.NestedFiles[0], 0, ',')));
   TRecordingPrinter printer;
   TNestForm form(Dxf, printer, Root / "Data");
   ASSERT_TRUE(form.ReadLabelFormat());
@@ -257,6 +263,37 @@ TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
   EXPECT_EQ(form.SheetNumber()->text(), "2");
   EXPECT_TRUE(test::WaitUntil([&] { return !DrawnSheetEdge(form, TREVONA_TEST_OUTPUT, "nest_sheet_2.png").isEmpty(); }));
   EXPECT_FALSE(noteShown());
+
+  // An older sheet at sheet 1's name (one the write could not replace):
+  // the save takes the sheets the run wrote, names sheet 1 as not saved,
+  // and copies nothing of the older file.
+  const std::string older = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nthe 24 in. cabinet\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  std::ofstream(GetField(Dxf.NestedFiles[0], 0, ','), std::ios::binary) << older;
+  Dxf.NestSavePath = (Root / "Nests").string();
+  fs::create_directories(Root / "Nests");
+  said.clear();
+  QToolButton* save = form.Button("SaveNest");
+  QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+  ASSERT_EQ(said.size(), 1u);
+  const fs::path kitchen = Root / "Nests" / "Kitchen";
+  std::string sheets = std::to_string(Dxf.NestedFiles.size() - 1) + " sheet files of this nest.";
+  EXPECT_EQ(said[0].Text, "DXF files have been saved to:\r\r" + kitchen.string() + "\r\r" + sheets +
+                              "\r\rNot saved:\rBirch ply-0.75-1.dxf: the DXF run could not write it.");
+  EXPECT_FALSE(fs::exists(kitchen / "Birch ply-0.75-1.dxf"));
+  EXPECT_TRUE(fs::exists(kitchen / "Birch ply-0.75-2.dxf"));
+  // The page of sheet 1 still draws nothing of the older file.
+  QToolButton* back = form.Button("GoBack");
+  QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+  EXPECT_EQ(form.SheetNumber()->text(), "1");
+  EXPECT_TRUE(test::WaitUntil(noteShown));
+
+  // Sheet 2, written, then taken out of the DXF folder: its page says so.
+  ASSERT_TRUE(fs::remove(GetField(Dxf.NestedFiles[1], 0, ',')));
+  QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center());
+  EXPECT_EQ(form.SheetNumber()->text(), "2");
+  const QString gone =
+      QStringLiteral("Not shown: this sheet's file was changed or taken out of the DXF folder since the run wrote it.");
+  EXPECT_TRUE(test::WaitUntil([&] { return note->text() == gone && test::DrawnWhole(form, *note, note->contentsRect(), gone); }));
 }
 
 // A print system of the test's own with one queue, the default, that
