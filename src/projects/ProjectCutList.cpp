@@ -368,8 +368,8 @@ namespace {
 std::string CityLine(std::string_view city, std::string_view state, std::string_view zip) {
   std::string line(Trim(city));
   const std::string_view s = Trim(state), z = Trim(zip);
-  if (!s.empty()) line += (line.empty() ? "" : ", ") + std::string(s);
-  if (!z.empty()) line += (line.empty() ? "" : " ") + std::string(z);
+  if (!s.empty()) line.append(line.empty() ? "" : ", ").append(s);
+  if (!z.empty()) line.append(line.empty() ? "" : " ").append(z);
   return line;
 }
 }  // namespace
