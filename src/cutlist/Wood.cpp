@@ -121,9 +121,13 @@ bool TWood::AddPart() {
 }
 
 int TWood::FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums, int& count,
-                     const std::string& key) {
+                     const std::string& key, int last) {
   if (count < 0) count = 0;
   const int inUse = std::min<int>(count, static_cast<int>(names.size()));
+  // Parts of one stock come one after another: the entry found last is
+  // asked first. Entries are only ever added here, each once, so it is the
+  // entry the search would find.
+  if (last >= 0 && last < inUse && names[last] == key) return last;
   for (int i = 0; i < inUse; ++i)
     if (names[i] == key) return i;
   // The whole key is kept, so the next part of this stock finds its entry.
@@ -133,11 +137,13 @@ int TWood::FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums,
   return count++;
 }
 
-void TWood::FindHardWood() { CurrentHardwood = FindOrAdd(HardwoodNames, HardwoodSums_, HardWoodCT, SearchWood); }
+void TWood::FindHardWood() {
+  CurrentHardwood = FindOrAdd(HardwoodNames, HardwoodSums_, HardWoodCT, SearchWood, CurrentHardwood);
+}
 
-void TWood::FindPlyWood() { CurrentSheet = FindOrAdd(SheetNames, SheetSums_, PlyWoodCT, SearchWood); }
+void TWood::FindPlyWood() { CurrentSheet = FindOrAdd(SheetNames, SheetSums_, PlyWoodCT, SearchWood, CurrentSheet); }
 
-void TWood::FindGlass() { CurrentGlass = FindOrAdd(GlassNames, GlassSums_, GlassCT, SearchWood); }
+void TWood::FindGlass() { CurrentGlass = FindOrAdd(GlassNames, GlassSums_, GlassCT, SearchWood, CurrentGlass); }
 
 void TWood::AddToEstimate() {
   if (MeasureOnly || !PartSizeUsable()) return;  // left out of the run: bought for nothing

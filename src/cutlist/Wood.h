@@ -223,7 +223,7 @@ class TWood {
  private:
   static double SumAt(const std::vector<double>& sums, int index);
   static int FindOrAdd(std::vector<std::string>& names, std::vector<double>& sums, int& count,
-                       const std::string& key);
+                       const std::string& key, int last);
   bool HasNegativeSize() const;
   std::string LeftOutText(const char* advice, bool namesCabinets = false) const;
   // The linear-feet cell [column][species], the tables grown to hold it.

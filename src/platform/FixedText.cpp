@@ -90,9 +90,14 @@ std::size_t Utf8Length(std::string_view utf8) {
   return n;
 }
 
-std::string PadToCharacters(std::string_view utf8, std::size_t width) {
-  std::string out(utf8);
+void AppendPaddedToCharacters(std::string& out, std::string_view utf8, std::size_t width) {
+  out.append(utf8);
   if (const std::size_t n = Utf8Length(utf8); n < width) out.append(width - n, ' ');
+}
+
+std::string PadToCharacters(std::string_view utf8, std::size_t width) {
+  std::string out;
+  AppendPaddedToCharacters(out, utf8, width);
   return out;
 }
 

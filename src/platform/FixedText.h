@@ -25,6 +25,9 @@ std::vector<std::string> CharactersOutsideCp1252(std::string_view utf8);
 std::size_t Utf8Length(std::string_view utf8);
 // `utf8` with blanks added up to `width` characters; never cut.
 std::string PadToCharacters(std::string_view utf8, std::size_t width);
+// The same, appended to `out` in place: a report line built column by column
+// makes no text of its own for each column.
+void AppendPaddedToCharacters(std::string& out, std::string_view utf8, std::size_t width);
 
 template <std::size_t N>
 struct TFixedText {

@@ -216,7 +216,7 @@ const char* TProjectCalculation::PrintName() const {
 
 void TReportWriter::AddColumn(const std::string& text, std::size_t width) {
   if (text.empty()) return;
-  Pending_ += Pad(text, width);
+  AppendPaddedToCharacters(Pending_, text, width);
 }
 
 void TReportWriter::EndLine() {
@@ -387,7 +387,8 @@ void TProjectCalculation::ReportCustomerShop() {
   pair("Customer:", "Wood Shop:");
   pair(p.FirstName.Get() + " " + p.LastName.Get(), Shop_.First.Get() + " " + Shop_.Last.Get());
   pair(p.Street.Get(), Shop_.Street.Get());
-  pair(CityLine(p.City.Get(), p.State.Get(), p.Zip.Get()), CityLine(Shop_.City.Get(), Shop_.State.Get(), Shop_.Zip.Get()));
+  pair(CityLine(p.City.Get(), p.State.Get(), p.Zip.Get()),
+       CityLine(Shop_.City.Get(), Shop_.State.Get(), Shop_.Zip.Get()));
   pair("Phone: " + p.Phone.Get() + "  Date: " + p.JobDate.Get(), "Phone: " + Shop_.Phone.Get());
   pair("Job Number: " + p.JobNumber.Get(), "Fax: " + Shop_.Fax.Get());
   Cut1.AddLine("Job File: " + Projects_.SaveJob.FileName);
