@@ -209,8 +209,9 @@ constexpr double kScaleStep = 0.125;
 
 class TPlanTextPlacer {
  public:
-  TPlanTextPlacer(const std::vector<TPlanSymbol>& symbols, double roomWidth, double roomDepth)
+  TPlanTextPlacer(const std::vector<TPlanSymbol>& symbols, double roomWidth, double roomDepth, double gap)
       : Symbols_(symbols),
+        Gap_(std::max(gap, kPlanTextGap)),
         Room_{{-roomDepth / 2, -roomWidth / 2},
               {roomDepth / 2, -roomWidth / 2},
               {roomDepth / 2, roomWidth / 2},
@@ -394,7 +395,7 @@ class TPlanTextPlacer {
     // Only what lies within reach can stand in the way.
     const TPlanRect reach = TPlanRect{std::min(text.MinX, own.Box.MinX - reachX), std::min(text.MinZ, own.Box.MinZ - reachZ),
                                       std::max(text.MaxX, own.Box.MaxX + reachX), std::max(text.MaxZ, own.Box.MaxZ + reachZ)}
-                                .Grown(kPlanTextGap + 1);
+                                .Grown(Gap_ + 1);
     std::vector<TOutline> texts;
     for (const std::vector<TPlanPoint>& p : Placed_) {
       TOutline o = InAxes(p, axes);
@@ -414,7 +415,7 @@ class TPlanTextPlacer {
     auto classOf = [&](double x, double z) {
       const TPlanRect r = text.Moved(x, z);
       if (!Inside(r, room)) return kNone;
-      const TPlanRect clear = r.Grown(kPlanTextGap);
+      const TPlanRect clear = r.Grown(Gap_);
       for (const TOutline& p : texts)
         if (Meets(clear, p)) return kInRoom;
       const bool inOwn = Inside(clear, own);
@@ -443,12 +444,12 @@ class TPlanTextPlacer {
     constexpr double kHair = 1e-6;
     auto flush = [&](const TPlanRect& b) {
       for (const double e : {b.MinX, b.MaxX}) {
-        xs.push_back(e + kPlanTextGap + kHair - text.MinX);
-        xs.push_back(e - kPlanTextGap - kHair - text.MaxX);
+        xs.push_back(e + Gap_ + kHair - text.MinX);
+        xs.push_back(e - Gap_ - kHair - text.MaxX);
       }
       for (const double e : {b.MinZ, b.MaxZ}) {
-        zs.push_back(e + kPlanTextGap + kHair - text.MinZ);
-        zs.push_back(e - kPlanTextGap - kHair - text.MaxZ);
+        zs.push_back(e + Gap_ + kHair - text.MinZ);
+        zs.push_back(e - Gap_ - kHair - text.MaxZ);
       }
     };
     flush(own.Box);
@@ -500,7 +501,7 @@ class TPlanTextPlacer {
     // alone it is best and over a cabinet under or above it the best the
     // other moves never beat; then, where none of those stands inside, all
     // of them, the first beside the outline being the best of the rest.
-    const TPlanRect clear = text.Grown(kPlanTextGap);
+    const TPlanRect clear = text.Grown(Gap_);
     std::vector<double> inX, inZ;
     std::copy_if(xs.begin(), xs.end(), std::back_inserter(inX), [&](double x) {
       return clear.MinX + x >= own.Box.MinX && clear.MaxX + x <= own.Box.MaxX;
@@ -519,6 +520,7 @@ class TPlanTextPlacer {
   // Half an inch apart: places a hand would tell apart on the plan.
   static constexpr double kStep = 0.5;
   const std::vector<TPlanSymbol>& Symbols_;
+  double Gap_;  // between a text and the lines and texts it does not lie on
   std::vector<TPlanPoint> Room_;  // the room's corners
   std::vector<TOutline> Outlines_;
   std::vector<std::vector<bool>> Overlapping_;
@@ -528,8 +530,8 @@ class TPlanTextPlacer {
 }  // namespace
 
 std::vector<std::vector<TPlanTextPlace>> PlacePlanTexts(const std::vector<TPlanSymbol>& symbols, double roomWidth,
-                                                        double roomDepth) {
-  return TPlanTextPlacer(symbols, roomWidth, roomDepth).Place();
+                                                        double roomDepth, double gap) {
+  return TPlanTextPlacer(symbols, roomWidth, roomDepth, gap).Place();
 }
 
 bool ReadsUpsideDown(TPlanPoint reads) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "room/CabForm.h"
@@ -54,6 +55,20 @@ void TurnUpright(const std::vector<scene::TSpaceText*>& texts, const scene::TAff
   }
 }
 
+// A text's box without the blanks it ends with ("24 "), which draw
+// nothing: the room they take may hold another text. Only a text set from
+// its start ends its glyphs where its box says; one set back from its end
+// has its glyphs nearer the end by what its blanks really take.
+scene::TBox InkBounds(const scene::TSpaceText& t) {
+  scene::TBox b = t.LocalBounds();
+  const std::size_t last = t.Text.find_last_not_of(' ');
+  if (b.Empty() || last == std::string::npos) return {};
+  const std::size_t blanks = t.Text.size() - 1 - last;
+  if (t.HorizontalAlign == scene::THorizontalAlign::Left)
+    b.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t.Text.size());
+  return b;
+}
+
 // The texts' boxes on the plan in their own axes, along the way they read
 // and across it: the box round them, and each text's where they are more.
 TPlanText TextsOnPlan(const std::vector<scene::TSpaceText*>& texts, const scene::TAffine& fromWorld) {
@@ -61,7 +76,7 @@ TPlanText TextsOnPlan(const std::vector<scene::TSpaceText*>& texts, const scene:
   plan.Reads = ReadsOnPlan(*texts.front(), fromWorld);
   const TPlanPoint a = plan.Reads;
   for (const scene::TSpaceText* t : texts) {
-    const scene::TBox b = t->LocalBounds();
+    const scene::TBox b = InkBounds(*t);
     if (b.Empty()) continue;
     const scene::TAffine toPlan = fromWorld * t->WorldMatrix();
     std::optional<TPlanRect> box;
@@ -116,9 +131,10 @@ std::vector<TPlanPoint> SymbolOutline(const TFloorSlot& slot, const scene::TAffi
 // cabinet, and a text left where the symbol drew it would lie on another's
 // outline or text, or pass a wall onto the room's size arrows. A symbol's
 // texts may be set smaller, down to `leastTextHeight`, and where nothing
-// else keeps them on their own cabinet, down to `tightTextHeight`.
+// else keeps them on their own cabinet, down to `tightTextHeight`; they
+// keep `gap` clear of the lines and texts they do not lie on.
 void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode& plan, const TRoomSize& room,
-                      double leastTextHeight, double tightTextHeight) {
+                      double leastTextHeight, double tightTextHeight, double gap) {
   const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
   if (!fromWorld) return;
   std::vector<TPlanSymbol> symbols;
@@ -140,7 +156,7 @@ void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode&
     }
     symbols.push_back(std::move(s));
   }
-  const auto places = PlacePlanTexts(symbols, room.Width, room.Depth);
+  const auto places = PlacePlanTexts(symbols, room.Width, room.Depth, gap);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const std::optional<scene::TAffine> toSymbol = slots[i]->FL->WorldMatrix().Inverse();
     if (!toSymbol) continue;
@@ -225,23 +241,27 @@ void TRoomFloorPlan::BuildFloorPlan() {
   // the share of the plan's height a line of the symbol may take, and
   // where even that finds no place on or beside the cabinet (a narrow wall
   // cabinet between others, hung over base cabinets), smaller still.
+  // A glyph's edge is drawn up to a pixel beyond its box: two pixels off a
+  // line, the text stands visibly clear of it.
   PlaceSymbolTexts(drawn, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, kLeastPlanLineShare * PlanTextHeight(),
-                   kTightPlanLineShare * PlanTextHeight());
+                   kTightPlanLineShare * PlanTextHeight(), 2 * InchesPerPixel());
   // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.
 }
 
-double TRoomFloorPlan::PlanTextHeight() const {
+double TRoomFloorPlan::InchesPerPixel() const {
   // Framed whole in the view, the plan shows at most so many pixels to the
   // inch that the room's width spans the view's width and its depth the
-  // view's height. A text kTextPixels of them high has figures 8 pixels
-  // high and more even when a cabinet's line is set at three quarters of
-  // it (kLeastPlanLineShare).
+  // view's height.
+  return std::max(Form_.RoomSize.Width / std::max(ViewWidth, 1), Form_.RoomSize.Depth / std::max(ViewHeight, 1));
+}
+
+double TRoomFloorPlan::PlanTextHeight() const {
+  // A text kTextPixels high has figures 8 pixels high and more even when a
+  // cabinet's line is set at three quarters of it (kLeastPlanLineShare).
   constexpr double kTextPixels = 20.0;
-  const double inchesPerPixel = std::max(Form_.RoomSize.Width / std::max(ViewWidth, 1),
-                                         Form_.RoomSize.Depth / std::max(ViewHeight, 1));
-  return std::max(Form_.LabelTextHeight, kTextPixels * inchesPerPixel);
+  return std::max(Form_.LabelTextHeight, kTextPixels * InchesPerPixel());
 }
 
 void TRoomFloorPlan::ShowFloorPlanRoomSize() {

@@ -22,6 +22,7 @@
 #include "room/RoomBuild.h"
 #include "room/RoomCamera.h"
 #include "room/RoomScene.h"
+#include "support/DrawnShape.h"
 #include "support/SampleCabinets.h"
 #include "support/LongestLength.h"
 #include "view3d/Dimensions.h"
@@ -1164,91 +1165,6 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
   }
 }
 
-// A shape on the plan as a person measures it with a rule: a convex polygon
-// of plan points (X, Z), counter-clockwise.
-struct TDrawnShape {
-  std::vector<std::pair<double, double>> Points;
-
-  static TDrawnShape Around(std::vector<std::pair<double, double>> p) {
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end(),
-                        [](const auto& a, const auto& b) {
-                          return std::abs(a.first - b.first) < 1e-9 && std::abs(a.second - b.second) < 1e-9;
-                        }),
-            p.end());
-    auto turn = [](const auto& o, const auto& a, const auto& b) {
-      return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
-    };
-    TDrawnShape s;
-    if (p.size() < 3) {
-      s.Points = p;
-      return s;
-    }
-    std::vector<std::pair<double, double>> h(2 * p.size());
-    std::size_t k = 0;
-    for (const auto& q : p) {
-      while (k >= 2 && turn(h[k - 2], h[k - 1], q) <= 1e-12) --k;
-      h[k++] = q;
-    }
-    for (std::size_t i = p.size() - 1, low = k + 1; i-- > 0;) {
-      while (k >= low && turn(h[k - 2], h[k - 1], p[i]) <= 1e-12) --k;
-      h[k++] = p[i];
-    }
-    h.resize(k - 1);
-    s.Points = h;
-    return s;
-  }
-  bool Empty() const { return Points.size() < 3; }
-  // Every point of `other` within this shape, a hair's tolerance.
-  bool Holds(const TDrawnShape& other) const {
-    const std::size_t n = Points.size();
-    for (const auto& c : other.Points)
-      for (std::size_t i = 0; i < n; ++i) {
-        const auto &a = Points[i], &b = Points[(i + 1) % n];
-        if ((b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first) < -1e-6)
-          return false;
-      }
-    return true;
-  }
-  // The two shapes share some area: no side of either parts them.
-  bool Meets(const TDrawnShape& other) const { return !Parts(*this, other) && !Parts(other, *this); }
-  // The shortest distance between the shapes' sides (0 where they meet).
-  double Gap(const TDrawnShape& other) const {
-    if (Meets(other)) return 0;
-    auto toSide = [](const std::pair<double, double>& c, const std::pair<double, double>& a,
-                     const std::pair<double, double>& b) {
-      const double dx = b.first - a.first, dz = b.second - a.second, len = dx * dx + dz * dz;
-      const double t =
-          len > 0 ? std::clamp(((c.first - a.first) * dx + (c.second - a.second) * dz) / len, 0.0, 1.0) : 0.0;
-      return std::hypot(c.first - a.first - t * dx, c.second - a.second - t * dz);
-    };
-    double gap = std::numeric_limits<double>::max();
-    for (const TDrawnShape* s : {this, &other}) {
-      const TDrawnShape& t = s == this ? other : *this;
-      for (const auto& c : s->Points)
-        for (std::size_t i = 0; i < t.Points.size(); ++i)
-          gap = std::min(gap, toSide(c, t.Points[i], t.Points[(i + 1) % t.Points.size()]));
-    }
-    return gap;
-  }
-
- private:
-  static bool Parts(const TDrawnShape& by, const TDrawnShape& other) {
-    const std::size_t n = by.Points.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto &a = by.Points[i], &b = by.Points[(i + 1) % n];
-      const double len = std::hypot(b.first - a.first, b.second - a.second);
-      bool all = true;
-      for (const auto& c : other.Points)
-        all = all && ((b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first)) /
-                             len <=
-                         1e-6;
-      if (all) return true;
-    }
-    return false;
-  }
-};
-
 // The reported kitchen, on each wall: a 45 corner cabinet in the corner,
 // a 24 in. base, a 60 in. sink base, and two narrow wall cabinets (12 and
 // 15 in.) hung over the base and over the base and the sink; and a tall
@@ -1372,7 +1288,7 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
           std::vector<std::pair<double, double>> corners;
           std::vector<const TSpaceText*> nodes;
         };
-        std::vector<TDrawnShape> outlines;
+        std::vector<test::TDrawnShape> outlines;
         std::vector<Drawn> texts;
         for (int k = 1; k <= entries; ++k) {
           const TFloorSlot& f = Room->FloorSlots[std::size_t(k - 1)];
@@ -1403,16 +1319,16 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
           const Entry& e = layout.entries[std::size_t(k - 1)];
           EXPECT_EQ(line.text, e.line) << "slot " << k;
           EXPECT_EQ(depth.text, e.depth) << "slot " << k;
-          outlines.push_back(TDrawnShape::Around(outline));
+          outlines.push_back(test::TDrawnShape::Around(outline));
           ASSERT_FALSE(outlines.back().Empty()) << "slot " << k;
           texts.push_back(line);
           if (!depth.corners.empty()) texts.push_back(depth);
         }
         const double halfDepth = Form.RoomSize.Depth / 2, halfWidth = Form.RoomSize.Width / 2;
-        const TDrawnShape room = TDrawnShape::Around(
+        const test::TDrawnShape room = test::TDrawnShape::Around(
             {{-halfDepth, -halfWidth}, {halfDepth, -halfWidth}, {halfDepth, halfWidth}, {-halfDepth, halfWidth}});
         auto label = [&](int slot) { return layout.entries[std::size_t(slot - 1)].line; };
-        std::vector<TDrawnShape> boxes;
+        std::vector<test::TDrawnShape> boxes;
         for (const Drawn& d : texts) {
           const std::string who = "\"" + d.text + "\" of " + label(d.slot);
           // Each text reads from left to right, or up the page; a text that
@@ -1423,10 +1339,10 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
             EXPECT_TRUE(r > 1e-6 || (r > -1e-6 && u > 0))
                 << who << ": \"" << t->Text << "\" reads at " << std::atan2(u, r) * 180 / M_PI << " degrees";
           }
-          const TDrawnShape box = TDrawnShape::Around(d.corners);
+          const test::TDrawnShape box = test::TDrawnShape::Around(d.corners);
           boxes.push_back(box);
           EXPECT_TRUE(room.Holds(box)) << who << " passes a wall";
-          const TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
+          const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
           const bool inOwn = own.Holds(box);
           EXPECT_TRUE(inOwn || (!own.Meets(box) && own.Gap(box) <= 3.01))
               << who << (own.Meets(box) ? " lies across its own outline"

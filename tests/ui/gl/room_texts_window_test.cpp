@@ -27,6 +27,7 @@
 #include "GlWindow.h"
 #include "ScreenLook.h"
 #include "support/ByHand.h"
+#include "support/DrawnShape.h"
 #include "support/StatusMessage.h"
 #include "ui/RealBoxes.h"
 #include "platform/qt/GLViewer.h"
@@ -871,6 +872,199 @@ TEST_F(RoomTexts, ThePlanIsFramedAgainWhenTheWindowWasResizedBehindAnotherPage) 
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
   ExpectWholePlanToRead("room_texts_plan_after_cabinet_resize.png", true);
   expectFilled("made large behind the Cabinet page");
+}
+
+// The kitchen a person reported, set with the mouse on the front wall of the
+// 216 x 180 room: a 24 in. base at 48, a 12 and a 15 in. wall cabinet hung
+// at 48 and 60 over it and the sink, a 45 corner cabinet at 0 and a 60 in.
+// sink at 72; and a tall 48 in. cabinet in the middle of the room as an
+// island turned 135 degrees. Its floor plan as the screen shows it at the
+// window's opening size, in a 1000 x 720 window and as wide as the screen
+// goes, at the Medium and the Large text size: every text of every cabinet
+// is drawn (its own colour stands inside its box), reads from left to right
+// or up the screen, never upside down, and stands inside its own cabinet's
+// outline or beside it, 3 in. of the plan at most off it, on no other
+// cabinet's outline and on no other text; a wall cabinet's text may stand
+// inside its own outline over the base it hangs above.
+TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
+  struct Cabinet {
+    const char* name;
+    double width, depth, height;
+    bool corner45;
+  };
+  for (const Cabinet& c : {Cabinet{"Base24.k3D", 24, 24, 34.5, false}, Cabinet{"Corner45.k3D", 36, 24, 34.5, true},
+                           Cabinet{"Sink60.k3D", 60, 24, 34.5, false}, Cabinet{"Tall48.k3D", 48, 24, 84, false},
+                           Cabinet{"Wall12.k3D", 12, 12, 30, false}, Cabinet{"Wall15.k3D", 15, 12, 30, false}}) {
+    TCabinetRecord r = Form->Session().Cabinet();
+    r.FileName.Set(c.name);
+    r.dims[Dim::CabinetWidth] = c.width;
+    r.dims[Dim::CabinetDepth] = c.depth;
+    r.dims[Dim::CabinetHeight] = c.height;
+    r.Milling[MillingItem::Corner45] = c.corner45 ? 1 : 0;
+    ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / c.name, r));
+    Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / c.name});
+    if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+    ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
+    ASSERT_TRUE(Boxes.Answers.empty());
+  }
+  Boxes.Shown.clear();  // the questions whether to add to the project
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 48));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(4, 48));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(5, 60));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 0));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 72));
+  byhand::Choose(Form->findChild<QComboBox*>("PositionList"), 3);
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(Click("Island"));
+  ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+  auto* turn = Form->findChild<QLineEdit*>("RotateValue");
+  ASSERT_NE(turn, nullptr);
+  QTest::mouseClick(turn, Qt::LeftButton, Qt::NoModifier, turn->rect().center());
+  QTest::keyClick(turn, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(turn, QStringLiteral("135"));
+  ASSERT_NO_FATAL_FAILURE(Click("RotateButton"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_EQ(rooms.Cabinets(0), 6);
+  ASSERT_EQ(rooms.Cab.Turn[5][0], 135);
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+
+  // Each entry's texts as the plan writes them, in the order set.
+  const char* const lines[] = {"A1: 24 ", "A5: 12 ", "A6: 15 ", "A2: 36 ", "A3: 60 ", "A4: 48 "};
+  const char* const depths[] = {"24 ", "12 ", "12 ", "24 ", "24 ", "24 "};
+  TRoomScene& room = Form->RoomScene();
+  using TInk = bool (*)(QRgb);
+  const TInk red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+  const TInk blue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 140; };
+  const TInk green = [](QRgb p) { return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40; };
+  auto expectOnTheirOwn = [&](const std::string& shot) {
+    SCOPED_TRACE(shot);
+    const QImage screen = Save(shot);
+    const TViewCamera eye = Viewer->ViewCamera();
+    const int w = screen.width(), h = screen.height();
+    auto pixel = [&](const TVec3d& world) {
+      double x = -1, y = -1;
+      EXPECT_TRUE(eye.ProjectToPixel(world, w, h, x, y));
+      return std::pair{x, y};
+    };
+    // Pixels to the plan's inch where the plan lies.
+    const TAffine plan = room.FloorPlan->WorldMatrix();
+    const double floorY = room.Floor->Position.y;
+    const auto [x0, y0] = pixel(plan.Apply({0, floorY, 0}));
+    const auto [x1, y1] = pixel(plan.Apply({1, floorY, 0}));
+    const double inch = std::hypot(x1 - x0, y1 - y0);
+    ASSERT_GT(inch, 1);
+    struct Drawn {
+      int slot;
+      std::string text;
+      std::vector<std::pair<double, double>> corners;
+    };
+    std::vector<test::TDrawnShape> outlines;
+    std::vector<Drawn> texts;
+    for (int k = 1; k <= 6; ++k) {
+      const TFloorSlot& f = room.FloorSlots[std::size_t(k - 1)];
+      std::vector<std::pair<double, double>> outline;
+      Drawn line{k, "", {}}, depth{k, "", {}};
+      std::string label;
+      for (const auto& child : f.FL->Children()) {
+        if (!child->Visible) continue;
+        const TAffine m = child->WorldMatrix();
+        const TBox b = child->LocalBounds();
+        if (child->Kind() == TNodeKind::Cube)
+          for (int i = 0; i < 8; ++i)
+            outline.push_back(pixel(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
+                                             i & 4 ? b.Max.z : b.Min.z})));
+        if (child->Kind() != TNodeKind::SpaceText) continue;
+        const auto* t = static_cast<const TSpaceText*>(child.get());
+        const bool isLabel = t->Name() == "RMFloor" + std::to_string(k);
+        const bool isWidth = !isLabel && t->HorizontalAlign == THorizontalAlign::Left;
+        Drawn& into = isLabel || isWidth ? line : depth;
+        (isLabel ? label : into.text) += t->Text;
+        SCOPED_TRACE("\"" + t->Text + "\" of " + lines[k - 1]);
+        // Its face on the screen, the way it reads, and its colour inside.
+        std::vector<std::pair<double, double>> face;
+        for (int i = 0; i < 4; ++i)
+          face.push_back(pixel(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, b.Max.z})));
+        const auto [ox, oy] = pixel(m.Apply({0, 0, 0}));
+        const auto [rx, ry] = pixel(m.Apply({1, 0, 0}));
+        const double along = std::hypot(rx - ox, ry - oy);
+        EXPECT_TRUE(rx - ox > 1e-3 * along || (std::abs(rx - ox) <= 1e-3 * along && ry < oy))
+            << "reads at " << std::atan2(oy - ry, rx - ox) * 180 / M_PI << " degrees on the screen";
+        // What it draws: the pixels of its colour within its face, each
+        // pixel a square.
+        const test::TDrawnShape shape = test::TDrawnShape::Around(face);
+        const TInk ink = isLabel ? red : isWidth ? blue : green;
+        TScreenBox around;
+        for (const auto& [x, y] : face) around.Add(x, y);
+        std::vector<std::pair<double, double>> drawn;
+        for (int y = std::max(0, int(around.Top)); y <= std::min(h - 1, int(around.Bottom)); ++y)
+          for (int x = std::max(0, int(around.Left)); x <= std::min(w - 1, int(around.Right)); ++x)
+            if (ink(screen.pixel(x, y)) && shape.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}}))
+              for (const auto& corner : {std::pair{x, y}, std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}})
+                drawn.push_back({double(corner.first), double(corner.second)});
+        EXPECT_GT(drawn.size(), 4 * 4u) << "not drawn where it stands";
+        for (const auto& p : drawn) into.corners.push_back(p);
+      }
+      if (f.CXFloor->Visible) {
+        const TAffine m = f.CXFloor->WorldMatrix();
+        for (const TContour& c : f.CXFloor->Contours)
+          for (const TVec3f& n : c.Nodes) outline.push_back(pixel(m.Apply({n.x, n.y, n.z})));
+      }
+      line.text = label + line.text;
+      EXPECT_EQ(line.text, lines[k - 1]);
+      EXPECT_EQ(depth.text, depths[k - 1]) << lines[k - 1];
+      outlines.push_back(test::TDrawnShape::Around(outline));
+      ASSERT_FALSE(outlines.back().Empty()) << lines[k - 1];
+      texts.push_back(line);
+      if (!depth.corners.empty()) texts.push_back(depth);
+    }
+    std::vector<test::TDrawnShape> boxes;
+    for (const Drawn& d : texts) {
+      const std::string who = "\"" + d.text + "\" of " + lines[d.slot - 1];
+      const test::TDrawnShape box = test::TDrawnShape::Around(d.corners);
+      boxes.push_back(box);
+      const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
+      const bool inOwn = own.Holds(box);
+      EXPECT_TRUE(inOwn || (!own.Meets(box) && own.Gap(box) <= 3.01 * inch))
+          << who << (own.Meets(box) ? " lies across its own outline"
+                                    : " stands " + std::to_string(own.Gap(box) / inch) + " in. off its own outline");
+      for (int j = 1; j <= 6; ++j) {
+        if (j == d.slot || !outlines[std::size_t(j - 1)].Meets(box)) continue;
+        EXPECT_TRUE(inOwn && own.Meets(outlines[std::size_t(j - 1)])) << who << " lies on " << lines[j - 1];
+      }
+      for (std::size_t j = 0; j + 1 < boxes.size(); ++j)
+        EXPECT_FALSE(boxes[j].Meets(box)) << who << " lies on \"" << texts[j].text << "\"";
+    }
+  };
+
+  const QSize opening = Form->size(), least = Form->minimumSizeHint();
+  const QSize widest(Form->screen()->availableGeometry().width(), 768);
+  auto resize = [&](QSize size) {
+    size = size.expandedTo(least);
+    Form->windowHandle()->resize(size);
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == size; }))
+        << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
+    Quiet();
+  };
+  for (const char* textSize : {"TextMedium", "TextLarge"}) {
+    if (std::string(textSize) == "TextLarge") {
+      // The plan off, the Large texts chosen and the plan on again.
+      ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+      ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction(textSize)));
+      Quiet();
+      ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+    }
+    for (const auto& [size, what] : {std::pair{opening, "opening"}, std::pair{QSize(1000, 720), "1000x720"},
+                                     std::pair{widest, "widest"}}) {
+      ASSERT_NO_FATAL_FAILURE(resize(size));
+      ASSERT_TRUE(room.FloorPlan->IsShown());
+      std::cout << what << ": the view " << Viewer->width() << " x " << Viewer->height() << std::endl;
+      expectOnTheirOwn(std::string("room_texts_plan_kitchen_") + what + "_" + textSize + ".png");
+    }
+  }
 }
 
 }  // namespace
