@@ -209,9 +209,8 @@ constexpr double kScaleStep = 0.125;
 
 class TPlanTextPlacer {
  public:
-  TPlanTextPlacer(const std::vector<TPlanSymbol>& symbols, double roomWidth, double roomDepth, double gap)
+  TPlanTextPlacer(const std::vector<TPlanSymbol>& symbols, double roomWidth, double roomDepth)
       : Symbols_(symbols),
-        Gap_(std::max(gap, kPlanTextGap)),
         Room_{{-roomDepth / 2, -roomWidth / 2},
               {roomDepth / 2, -roomWidth / 2},
               {roomDepth / 2, roomWidth / 2},
@@ -287,22 +286,27 @@ class TPlanTextPlacer {
     return sa < sb;
   }
 
-  // A symbol's texts at their own size, each set smaller down to its least
-  // where it needs to; where one of them then finds no place on or beside
-  // its cabinet, in the other order, then all of them no larger than a
-  // step smaller, and so on down to their tightest size. The first text set
-  // near where it was drawn may take all the room the other needs (a wall
+  // A symbol's texts where they read as its own, at a size that reads
+  // before one that does not: at their own size, each set smaller down to
+  // its least where it needs to; where one of them then finds no place on
+  // or beside its cabinet, in the other order, then all of them no larger
+  // than a step smaller, down to their least size. The first text set near
+  // where it was drawn may take all the room the other needs (a wall
   // cabinet's label and its depth), and only both set smaller fit. Where
-  // even the tightest finds none, at their size again, each a little
-  // further off or where it keeps the most rules.
+  // none of that finds a place, a little further off at a size that reads;
+  // then smaller still, on or beside the cabinet, down to their tightest
+  // size; where even that finds none, wherever they keep the most rules.
   std::vector<TFound> PlaceSymbol(std::size_t i) {
     const std::size_t count = Symbols_[i].Texts.size();
     std::vector<std::size_t> drawn(count);
     for (std::size_t t = 0; t < count; ++t) drawn[t] = t;
     std::vector<std::vector<std::size_t>> orders{drawn};
     if (count > 1) orders.emplace_back(drawn.rbegin(), drawn.rend());
-    double tightest = 1;
-    for (const TPlanText& t : Symbols_[i].Texts) tightest = std::min(tightest, std::clamp(t.TightScale, 0.0, 1.0));
+    double least = 0, tightest = 1;
+    for (const TPlanText& t : Symbols_[i].Texts) {
+      least = std::max(least, std::clamp(t.LeastScale, 0.0, 1.0));
+      tightest = std::min(tightest, std::clamp(t.TightScale, 0.0, 1.0));
+    }
     const std::size_t before = Placed_.size();
     auto keep = [&](const std::vector<TFound>& found) {
       Placed_.resize(before);
@@ -311,34 +315,40 @@ class TPlanTextPlacer {
             PlacedCorners(Symbols_[i].Texts[t], found[t].Class == kNone ? TPlanTextPlace{} : found[t].Place));
       return found;
     };
-    for (double cap = 1;; cap = std::max(tightest, cap - kScaleStep)) {
-      for (const std::vector<std::size_t>& order : orders) {
-        Placed_.resize(before);
-        const std::optional<std::vector<TFound>> found = PlaceInOrder(i, order, cap, kPlanTextBeside);
-        if (found) return keep(*found);
+    // The first placing in either order, at each size from `top` down to
+    // `low`, whose every text keeps the rules as well as `enough`.
+    auto firstFit = [&](double top, double low, double reach, TPlaceClass enough) -> std::optional<std::vector<TFound>> {
+      for (double cap = top;; cap = std::max(low, cap - kScaleStep)) {
+        for (const std::vector<std::size_t>& order : orders) {
+          Placed_.resize(before);
+          if (auto found = PlaceInOrder(i, order, cap, reach, enough)) return found;
+        }
+        if (cap <= low) return std::nullopt;
       }
-      if (cap <= tightest) break;
-    }
+    };
+    if (auto found = firstFit(1, least, kPlanTextBeside, kBesideOwn)) return keep(*found);
+    if (auto found = firstFit(1, 1, kPlanTextNear, kNearOwn)) return keep(*found);
+    if (least > tightest)
+      if (auto found = firstFit(least - kScaleStep, tightest, kPlanTextBeside, kBesideOwn)) return keep(*found);
     std::vector<TFound> best;
     for (const std::vector<std::size_t>& order : orders) {
       Placed_.resize(before);
-      std::vector<TFound> found = *PlaceInOrder(i, order, 1, kPlanTextNear);
+      std::vector<TFound> found = *PlaceInOrder(i, order, 1, kPlanTextNear, kNone);
       if (best.empty() || Better(found, best)) best = std::move(found);
     }
     return keep(best);
   }
 
   // The texts of symbol i placed in `order`, none larger than `cap`, each
-  // looked for within `reach` of its outline; what each found, by text.
-  // Looking no further than beside the outline, none where one of them
-  // finds no place on or beside it.
+  // looked for up to `reach` off its outline; what each found, by text, or
+  // none where one of them keeps the rules worse than `enough`.
   std::optional<std::vector<TFound>> PlaceInOrder(std::size_t i, const std::vector<std::size_t>& order, double cap,
-                                                  double reach) {
+                                                  double reach, TPlaceClass enough) {
     std::vector<TFound> found(order.size());
     for (const std::size_t t : order) {
       const TPlanText& text = Symbols_[i].Texts[t];
       found[t] = PlaceText(i, text, cap, reach);
-      if (reach <= kPlanTextBeside && found[t].Class > kBesideOwn) return std::nullopt;
+      if (found[t].Class > enough) return std::nullopt;
       Placed_.push_back(PlacedCorners(text, found[t].Class == kNone ? TPlanTextPlace{} : found[t].Place));
     }
     return found;
@@ -395,7 +405,7 @@ class TPlanTextPlacer {
     // Only what lies within reach can stand in the way.
     const TPlanRect reach = TPlanRect{std::min(text.MinX, own.Box.MinX - reachX), std::min(text.MinZ, own.Box.MinZ - reachZ),
                                       std::max(text.MaxX, own.Box.MaxX + reachX), std::max(text.MaxZ, own.Box.MaxZ + reachZ)}
-                                .Grown(Gap_ + 1);
+                                .Grown(kPlanTextGap + 1);
     std::vector<TOutline> texts;
     for (const std::vector<TPlanPoint>& p : Placed_) {
       TOutline o = InAxes(p, axes);
@@ -415,7 +425,7 @@ class TPlanTextPlacer {
     auto classOf = [&](double x, double z) {
       const TPlanRect r = text.Moved(x, z);
       if (!Inside(r, room)) return kNone;
-      const TPlanRect clear = r.Grown(Gap_);
+      const TPlanRect clear = r.Grown(kPlanTextGap);
       for (const TOutline& p : texts)
         if (Meets(clear, p)) return kInRoom;
       const bool inOwn = Inside(clear, own);
@@ -433,7 +443,13 @@ class TPlanTextPlacer {
         if (inOwn && Overlapping_[i][j]) over = true;
         else return beside || inOwn ? kOnAnother : kClearOfTexts;
       }
-      return inOwn ? (over ? kInOwnOverAnother : kInOwnAlone) : beside ? kBesideOwn : kNearOwn;
+      if (inOwn || beside) return inOwn ? (over ? kInOwnOverAnother : kInOwnAlone) : kBesideOwn;
+      // Further off, a text reads as its own cabinet's only where no other
+      // cabinet's outline is as near to it.
+      for (const auto& [j, other] : others)
+        for (const TPlanRect& part : parts)
+          if (Gap(part.Moved(x, z), other) <= off) return kClearOfTexts;
+      return kNearOwn;
     };
     // The moves along each axis: every half inch, and those that set the
     // text flush against a line or text in reach (a quarter inch off it),
@@ -444,12 +460,12 @@ class TPlanTextPlacer {
     constexpr double kHair = 1e-6;
     auto flush = [&](const TPlanRect& b) {
       for (const double e : {b.MinX, b.MaxX}) {
-        xs.push_back(e + Gap_ + kHair - text.MinX);
-        xs.push_back(e - Gap_ - kHair - text.MaxX);
+        xs.push_back(e + kPlanTextGap + kHair - text.MinX);
+        xs.push_back(e - kPlanTextGap - kHair - text.MaxX);
       }
       for (const double e : {b.MinZ, b.MaxZ}) {
-        zs.push_back(e + Gap_ + kHair - text.MinZ);
-        zs.push_back(e - Gap_ - kHair - text.MaxZ);
+        zs.push_back(e + kPlanTextGap + kHair - text.MinZ);
+        zs.push_back(e - kPlanTextGap - kHair - text.MaxZ);
       }
     };
     flush(own.Box);
@@ -501,7 +517,7 @@ class TPlanTextPlacer {
     // alone it is best and over a cabinet under or above it the best the
     // other moves never beat; then, where none of those stands inside, all
     // of them, the first beside the outline being the best of the rest.
-    const TPlanRect clear = text.Grown(Gap_);
+    const TPlanRect clear = text.Grown(kPlanTextGap);
     std::vector<double> inX, inZ;
     std::copy_if(xs.begin(), xs.end(), std::back_inserter(inX), [&](double x) {
       return clear.MinX + x >= own.Box.MinX && clear.MaxX + x <= own.Box.MaxX;
@@ -520,7 +536,6 @@ class TPlanTextPlacer {
   // Half an inch apart: places a hand would tell apart on the plan.
   static constexpr double kStep = 0.5;
   const std::vector<TPlanSymbol>& Symbols_;
-  double Gap_;  // between a text and the lines and texts it does not lie on
   std::vector<TPlanPoint> Room_;  // the room's corners
   std::vector<TOutline> Outlines_;
   std::vector<std::vector<bool>> Overlapping_;
@@ -530,8 +545,8 @@ class TPlanTextPlacer {
 }  // namespace
 
 std::vector<std::vector<TPlanTextPlace>> PlacePlanTexts(const std::vector<TPlanSymbol>& symbols, double roomWidth,
-                                                        double roomDepth, double gap) {
-  return TPlanTextPlacer(symbols, roomWidth, roomDepth, gap).Place();
+                                                        double roomDepth) {
+  return TPlanTextPlacer(symbols, roomWidth, roomDepth).Place();
 }
 
 bool ReadsUpsideDown(TPlanPoint reads) {

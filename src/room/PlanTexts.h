@@ -67,16 +67,14 @@ struct TPlanSymbol {
 inline constexpr double kPlanTextBeside = 3.0;
 inline constexpr double kPlanTextNear = 9.0;
 // The least room between two texts, and between a text and a line of the
-// plan it does not lie on; on the screen the caller may ask for more, so
-// that a glyph's edge, drawn a pixel wider than its box, stays off the line.
+// plan it does not lie on.
 inline constexpr double kPlanTextGap = 0.25;
 
 // The move of each text of each symbol (in the order given) to the nearest
 // place where it reads as its own cabinet's: inside its outline and on no
 // other cabinet's; or else inside its outline, on cabinets that hang over
 // or stand under it only; or else beside its outline (kPlanTextBeside) on
-// no other. It keeps `gap` (kPlanTextGap at least) clear of the texts
-// placed before it and of the lines it does not lie on, and stays within
+// no other. It keeps clear of the texts placed before it and stays within
 // the room (`roomWidth` along Z, `roomDepth` along X). A symbol's texts
 // that find no such place at their size are set smaller together, down to
 // their least size, and where that finds none, down to their tightest.
@@ -84,7 +82,7 @@ inline constexpr double kPlanTextGap = 0.25;
 // (kPlanTextNear), else to the nearest place that keeps the most of those
 // rules, or stays.
 std::vector<std::vector<TPlanTextPlace>> PlacePlanTexts(const std::vector<TPlanSymbol>& symbols, double roomWidth,
-                                                        double roomDepth, double gap = kPlanTextGap);
+                                                        double roomDepth);
 
 // The convex hull of `points`, counter-clockwise in (X, Z).
 std::vector<TPlanPoint> PlanHull(std::vector<TPlanPoint> points);

@@ -131,10 +131,9 @@ std::vector<TPlanPoint> SymbolOutline(const TFloorSlot& slot, const scene::TAffi
 // cabinet, and a text left where the symbol drew it would lie on another's
 // outline or text, or pass a wall onto the room's size arrows. A symbol's
 // texts may be set smaller, down to `leastTextHeight`, and where nothing
-// else keeps them on their own cabinet, down to `tightTextHeight`; they
-// keep `gap` clear of the lines and texts they do not lie on.
+// else keeps them on their own cabinet, down to `tightTextHeight`.
 void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode& plan, const TRoomSize& room,
-                      double leastTextHeight, double tightTextHeight, double gap) {
+                      double leastTextHeight, double tightTextHeight) {
   const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
   if (!fromWorld) return;
   std::vector<TPlanSymbol> symbols;
@@ -156,7 +155,7 @@ void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode&
     }
     symbols.push_back(std::move(s));
   }
-  const auto places = PlacePlanTexts(symbols, room.Width, room.Depth, gap);
+  const auto places = PlacePlanTexts(symbols, room.Width, room.Depth);
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const std::optional<scene::TAffine> toSymbol = slots[i]->FL->WorldMatrix().Inverse();
     if (!toSymbol) continue;
@@ -241,27 +240,23 @@ void TRoomFloorPlan::BuildFloorPlan() {
   // the share of the plan's height a line of the symbol may take, and
   // where even that finds no place on or beside the cabinet (a narrow wall
   // cabinet between others, hung over base cabinets), smaller still.
-  // A glyph's edge is drawn up to a pixel beyond its box: two pixels off a
-  // line, the text stands visibly clear of it.
   PlaceSymbolTexts(drawn, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, kLeastPlanLineShare * PlanTextHeight(),
-                   kTightPlanLineShare * PlanTextHeight(), 2 * InchesPerPixel());
+                   kTightPlanLineShare * PlanTextHeight());
   // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.
 }
 
-double TRoomFloorPlan::InchesPerPixel() const {
+double TRoomFloorPlan::PlanTextHeight() const {
   // Framed whole in the view, the plan shows at most so many pixels to the
   // inch that the room's width spans the view's width and its depth the
-  // view's height.
-  return std::max(Form_.RoomSize.Width / std::max(ViewWidth, 1), Form_.RoomSize.Depth / std::max(ViewHeight, 1));
-}
-
-double TRoomFloorPlan::PlanTextHeight() const {
-  // A text kTextPixels high has figures 8 pixels high and more even when a
-  // cabinet's line is set at three quarters of it (kLeastPlanLineShare).
+  // view's height. A text kTextPixels of them high has figures 8 pixels
+  // high and more even when a cabinet's line is set at three quarters of
+  // it (kLeastPlanLineShare).
   constexpr double kTextPixels = 20.0;
-  return std::max(Form_.LabelTextHeight, kTextPixels * InchesPerPixel());
+  const double inchesPerPixel = std::max(Form_.RoomSize.Width / std::max(ViewWidth, 1),
+                                         Form_.RoomSize.Depth / std::max(ViewHeight, 1));
+  return std::max(Form_.LabelTextHeight, kTextPixels * inchesPerPixel);
 }
 
 void TRoomFloorPlan::ShowFloorPlanRoomSize() {

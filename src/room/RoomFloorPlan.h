@@ -24,8 +24,6 @@ class TRoomFloorPlan {
   // large room or a small view, so they read in the view that shows the
   // whole plan.
   double PlanTextHeight() const;
-  // The plan's inches to a pixel of the view, framed whole, at the most.
-  double InchesPerPixel() const;
   // The floor plan's two room arrows and their texts, and the walls' names.
   void ShowFloorPlanRoomSize();
 
