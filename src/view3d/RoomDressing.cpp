@@ -83,7 +83,8 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
   const double top = H - kSizeArrowDrop - 1.25 - row;
   const double in = std::min(kSideTextIn, D / 2);
   if (r.FrontText) r.FrontText->SetPosition(0, -D / 2 + kSizeArrowLift, top);
-  if (r.RearText) r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, top);
+  // The rear's on the floor along its wall, as far off it as the others.
+  if (r.RearText) r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, kGridLift);
   if (r.LeftText) r.LeftText->SetPosition(W / 2 - kSizeArrowLift, -D / 2 + in, top);
   if (r.RightText) r.RightText->SetPosition(-W / 2 + kSizeArrowLift, -D / 2 + in, top);
 }

@@ -300,8 +300,9 @@ TEST_F(DressingTest, RoomPlanesFaceTheCentreAndTheNearWallLetsTheEyeIn) {
     const char* name;
     TVec3d at;  // inches, room frame
   };
-  // High on their walls, an inch off them, the side walls' near the front.
-  for (const Label& l : {Label{"FrontText", {-89, 40.75, 0}}, Label{"RearText", {89, 40.75, 0}},
+  // High on their walls, an inch off them, the side walls' near the front;
+  // the rear wall's, which the room's camera looks through, on the floor.
+  for (const Label& l : {Label{"FrontText", {-89, 40.75, 0}}, Label{"RearText", {89, -47.75, 0}},
                          Label{"LeftText", {-72, 40.75, 107}}, Label{"RightText", {-72, 40.75, -107}}}) {
     SCOPED_TRACE(l.name);
     const TVec3d at = N(l.name).WorldMatrix().Apply({0, 0, 0}) * 32.0;

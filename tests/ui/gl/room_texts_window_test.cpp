@@ -1067,5 +1067,79 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
   }
 }
 
+// A room 120 deep, the window as large as the screen and the Position
+// page's altitude bar at its widest view: the room's camera stands beyond
+// the rear wall, which it looks through, and the rear wall's name lies on
+// the floor along the wall's foot, the floor's near edge, reading from left
+// to right; it never hangs over the ceiling. From overhead it lies along the
+// floor's near edge too, and a press on it chooses the rear wall: the name
+// turns red.
+TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  Answer(120);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  const QRect screen = Form->screen()->availableGeometry();
+  Form->windowHandle()->resize(screen.size());
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == screen.size(); }))
+      << Form->width() << "x" << Form->height();
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_NE(altitude, nullptr);
+  byhand::SlideTo(altitude, altitude->minimum());
+  ASSERT_EQ(altitude->value(), altitude->minimum());
+  Quiet();
+  TRoomScene& room = Form->RoomScene();
+  const TSpaceText& rear = *room.RearText;
+  ASSERT_TRUE(rear.IsShown());
+  // The floor as the screen shows it: the polygon of its corners.
+  auto onScreen = [&](const TNode& n, bool face) {
+    const TViewCamera eye = Viewer->ViewCamera();
+    const TAffine m = n.WorldMatrix();
+    const TBox b = n.LocalBounds();
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 8; ++i) {
+      if (face && (i & 4)) continue;
+      double x, y;
+      if (eye.ProjectToPixel(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
+                                      face ? b.Max.z : (i & 4 ? b.Max.z : b.Min.z)}),
+                             Viewer->width(), Viewer->height(), x, y))
+        points.push_back({x, y});
+    }
+    return test::TDrawnShape::Around(points);
+  };
+  const QImage normal = Save("room_texts_rear_wall_name_widest.png");
+  const test::TDrawnShape floor = onScreen(*room.Floor, true), name = onScreen(rear, true);
+  const test::TDrawnShape view =
+      test::TDrawnShape::Around({{0, 0}, {double(normal.width()), 0}, {double(normal.width()), double(normal.height())},
+                                 {0, double(normal.height())}});
+  ASSERT_FALSE(floor.Empty());
+  if (!name.Empty() && view.Meets(name)) {
+    EXPECT_TRUE(floor.Holds(name)) << "\"Rear Wall\" shows off the floor, over the ceiling";
+    EXPECT_TRUE(ReadsUpright(rear));
+  }
+
+  // From overhead: the name on the floor's near edge, and a press on it.
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  const QImage overhead = Save("room_texts_rear_wall_name_overhead.png");
+  const test::TDrawnShape floorFromAbove = onScreen(*room.Floor, true), nameFromAbove = onScreen(rear, true);
+  ASSERT_TRUE(view.Holds(nameFromAbove));
+  EXPECT_TRUE(floorFromAbove.Holds(nameFromAbove)) << "\"Rear Wall\" shows off the floor";
+  EXPECT_TRUE(ReadsUpright(rear));
+  ASSERT_NE(Form->CabForm().Placement.CurrentWall, "Rear");
+  ASSERT_NO_FATAL_FAILURE(PressOn(&rear));
+  EXPECT_EQ(Form->CabForm().Placement.CurrentWall, "Rear");
+  const QImage chosen = Save("room_texts_rear_wall_chosen.png");
+  TScreenBox box;
+  for (const auto& [x, y] : nameFromAbove.Points) box.Add(x, y);
+  int red = 0;
+  for (int y = std::max(0, int(box.Top)); y <= std::min(chosen.height() - 1, int(box.Bottom)); ++y)
+    for (int x = std::max(0, int(box.Left)); x <= std::min(chosen.width() - 1, int(box.Right)); ++x) {
+      const QRgb p = chosen.pixel(x, y);
+      red += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+    }
+  EXPECT_GT(red, 4) << "the chosen wall's name is not drawn red where it lies";
+}
+
 }  // namespace
 }  // namespace trevona
