@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "room/CabForm.h"
@@ -55,20 +54,6 @@ void TurnUpright(const std::vector<scene::TSpaceText*>& texts, const scene::TAff
   }
 }
 
-// A text's box without the blanks it ends with ("24 "), which draw
-// nothing: the room they take may hold another text. Only a text set from
-// its start ends its glyphs where its box says; one set back from its end
-// has its glyphs nearer the end by what its blanks really take.
-scene::TBox InkBounds(const scene::TSpaceText& t) {
-  scene::TBox b = t.LocalBounds();
-  const std::size_t last = t.Text.find_last_not_of(' ');
-  if (b.Empty() || last == std::string::npos) return {};
-  const std::size_t blanks = t.Text.size() - 1 - last;
-  if (t.HorizontalAlign == scene::THorizontalAlign::Left)
-    b.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t.Text.size());
-  return b;
-}
-
 // The texts' boxes on the plan in their own axes, along the way they read
 // and across it: the box round them, and each text's where they are more.
 TPlanText TextsOnPlan(const std::vector<scene::TSpaceText*>& texts, const scene::TAffine& fromWorld) {
@@ -76,7 +61,7 @@ TPlanText TextsOnPlan(const std::vector<scene::TSpaceText*>& texts, const scene:
   plan.Reads = ReadsOnPlan(*texts.front(), fromWorld);
   const TPlanPoint a = plan.Reads;
   for (const scene::TSpaceText* t : texts) {
-    const scene::TBox b = InkBounds(*t);
+    const scene::TBox b = t->LocalBounds();
     if (b.Empty()) continue;
     const scene::TAffine toPlan = fromWorld * t->WorldMatrix();
     std::optional<TPlanRect> box;
