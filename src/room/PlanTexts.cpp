@@ -443,13 +443,20 @@ class TPlanTextPlacer {
         if (inOwn && Overlapping_[i][j]) over = true;
         else return beside || inOwn ? kOnAnother : kClearOfTexts;
       }
-      if (inOwn || beside) return inOwn ? (over ? kInOwnOverAnother : kInOwnAlone) : kBesideOwn;
-      // Further off, a text reads as its own cabinet's only where no other
-      // cabinet's outline is as near to it.
-      for (const auto& [j, other] : others)
-        for (const TPlanRect& part : parts)
-          if (Gap(part.Moved(x, z), other) <= off) return kClearOfTexts;
-      return kNearOwn;
+      if (inOwn) return over ? kInOwnOverAnother : kInOwnAlone;
+      // Off its outline, a text reads as its own cabinet's only where no
+      // other cabinet's outline is clearly nearer to it (beside the side two
+      // cabinets share, or in front of a filler, either), and further off
+      // than beside only where no other is as near.
+      for (const TPlanRect& part : parts) {
+        const TPlanRect at = part.Moved(x, z);
+        const double ownGap = Gap(at, own);
+        for (const auto& [j, other] : others) {
+          const double to = Gap(at, other);
+          if (to + kPlanTextNearer < ownGap || (!beside && to <= off)) return kClearOfTexts;
+        }
+      }
+      return beside ? kBesideOwn : kNearOwn;
     };
     // The moves along each axis: every half inch, and those that set the
     // text flush against a line or text in reach (a quarter inch off it),

@@ -66,6 +66,9 @@ struct TPlanSymbol {
 // its tightest size.
 inline constexpr double kPlanTextBeside = 3.0;
 inline constexpr double kPlanTextNear = 9.0;
+// How much nearer another cabinet's outline may not be to a text beside
+// its own: there it reads as the other's.
+inline constexpr double kPlanTextNearer = 1.0;
 // The least room between two texts, and between a text and a line of the
 // plan it does not lie on.
 inline constexpr double kPlanTextGap = 0.25;
