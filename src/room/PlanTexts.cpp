@@ -222,6 +222,10 @@ class TPlanTextPlacer {
     for (std::size_t i = 0; i < symbols.size(); ++i)
       for (std::size_t j = 0; j < i; ++j)
         Overlapping_[i][j] = Overlapping_[j][i] = Overlap(Outlines_[i], Outlines_[j]);
+    HangsOver_ = Overlapping_;
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+      for (std::size_t j = 0; j < symbols.size(); ++j)
+        HangsOver_[i][j] = Overlapping_[i][j] && symbols[i].Hangs && !symbols[j].Hangs;
   }
 
   std::vector<std::vector<TPlanTextPlace>> Place() {
@@ -430,17 +434,26 @@ class TPlanTextPlacer {
         if (Meets(clear, p)) return kInRoom;
       const bool inOwn = Inside(clear, own);
       const bool outside = !inOwn && !Meets(clear, own);
+      // How far its furthest word stands off the outline, and whether each
+      // word stands no further off than its own height: a line's height off,
+      // a word still reads as attached to the outline.
       double off = outside && Meets(r.Grown(kPlanTextNear), own) ? 0 : kPlanTextNear + 1;
-      for (std::size_t k = 0; k < parts.size() && off <= kPlanTextNear; ++k)
-        off = std::max(off, Gap(parts[k].Moved(x, z), own));
-      const bool beside = outside && off <= kPlanTextBeside, near = outside && off <= kPlanTextNear;
+      bool withinHeight = off <= kPlanTextNear;
+      for (std::size_t k = 0; k < parts.size() && off <= kPlanTextNear; ++k) {
+        const double gap = Gap(parts[k].Moved(x, z), own);
+        off = std::max(off, gap);
+        withinHeight = withinHeight && gap <= std::max(kPlanTextBeside, parts[k].MaxZ - parts[k].MinZ);
+      }
+      const bool beside = outside && off <= kPlanTextBeside;
+      const bool near = outside && off <= kPlanTextNear && withinHeight;
       if (!inOwn && !near) return kClearOfTexts;
       bool over = false;
       for (const auto& [j, other] : others) {
         if (!Meets(clear, other)) continue;
-        // Inside its own outline a text still reads as its own where it
-        // lies on a cabinet hung over (or standing under) its own.
-        if (inOwn && Overlapping_[i][j]) over = true;
+        // Inside its own outline a wall cabinet's text still reads as its
+        // own where it lies on the cabinets it hangs over; a text of the
+        // cabinet under it never lies on the wall cabinet's outline.
+        if (inOwn && HangsOver_[i][j]) over = true;
         else return beside || inOwn ? kOnAnother : kClearOfTexts;
       }
       if (inOwn) return over ? kInOwnOverAnother : kInOwnAlone;
@@ -546,6 +559,7 @@ class TPlanTextPlacer {
   std::vector<TPlanPoint> Room_;  // the room's corners
   std::vector<TOutline> Outlines_;
   std::vector<std::vector<bool>> Overlapping_;
+  std::vector<std::vector<bool>> HangsOver_;  // a wall cabinet over a cabinet under it
   std::vector<std::vector<TPlanPoint>> Placed_;  // the corners of the texts placed so far
 };
 

@@ -59,11 +59,12 @@ struct TPlanTextPlace {
 struct TPlanSymbol {
   std::vector<TPlanPoint> Outline;
   std::vector<TPlanText> Texts;
+  bool Hangs = false;  // a wall cabinet, drawn over the cabinets under it
 };
 
 // How far a text may stand off its own outline and still be beside it;
-// and how far it may go where nothing beside its outline is free even at
-// its tightest size.
+// and how far at most it may go where nothing beside its outline is free
+// at a size that reads: each word no further off than its own height.
 inline constexpr double kPlanTextBeside = 3.0;
 inline constexpr double kPlanTextNear = 9.0;
 // How much nearer another cabinet's outline may not be to a text beside
@@ -75,15 +76,18 @@ inline constexpr double kPlanTextGap = 0.25;
 
 // The move of each text of each symbol (in the order given) to the nearest
 // place where it reads as its own cabinet's: inside its outline and on no
-// other cabinet's; or else inside its outline, on cabinets that hang over
-// or stand under it only; or else beside its outline (kPlanTextBeside) on
-// no other. It keeps clear of the texts placed before it and stays within
-// the room (`roomWidth` along Z, `roomDepth` along X). A symbol's texts
-// that find no such place at their size are set smaller together, down to
-// their least size, and where that finds none, down to their tightest.
-// Where even that finds none, each goes a little further off its outline
-// (kPlanTextNear), else to the nearest place that keeps the most of those
-// rules, or stays.
+// other cabinet's; or else, for a cabinet that hangs, inside its outline
+// on cabinets it hangs over only; or else beside its outline (kPlanTextBeside), on
+// no other and with no other clearly nearer (kPlanTextNearer). It keeps
+// clear of the texts placed before it and stays within the room
+// (`roomWidth` along Z, `roomDepth` along X). A symbol's texts that find
+// no such place at their size are set smaller together, down to their
+// least size; where that finds none, they go a little further off at that
+// size, each word no further than its own height and no other cabinet as
+// near; where that finds none, they are set smaller still, on or beside
+// their cabinet, down to their tightest size; where even that finds none,
+// each goes to the nearest place that keeps the most of those rules, or
+// stays.
 std::vector<std::vector<TPlanTextPlace>> PlacePlanTexts(const std::vector<TPlanSymbol>& symbols, double roomWidth,
                                                         double roomDepth);
 

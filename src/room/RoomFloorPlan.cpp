@@ -4,6 +4,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "room/CabForm.h"
@@ -54,6 +55,21 @@ void TurnUpright(const std::vector<scene::TSpaceText*>& texts, const scene::TAff
   }
 }
 
+// A text's box without the blanks it ends with ("24 "), which draw
+// nothing: how far the word stands off an outline is measured to what it
+// draws. Only a text set from its start ends its glyphs where its box says;
+// one set back from its end has its glyphs nearer the end by what its
+// blanks really take, and keeps its box.
+scene::TBox InkBounds(const scene::TSpaceText& t) {
+  scene::TBox b = t.LocalBounds();
+  const std::size_t last = t.Text.find_last_not_of(' ');
+  if (b.Empty() || last == std::string::npos) return {};
+  const std::size_t blanks = t.Text.size() - 1 - last;
+  if (t.HorizontalAlign == scene::THorizontalAlign::Left)
+    b.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t.Text.size());
+  return b;
+}
+
 // The texts' boxes on the plan in their own axes, along the way they read
 // and across it: the box round them, and each text's where they are more.
 TPlanText TextsOnPlan(const std::vector<scene::TSpaceText*>& texts, const scene::TAffine& fromWorld) {
@@ -61,7 +77,7 @@ TPlanText TextsOnPlan(const std::vector<scene::TSpaceText*>& texts, const scene:
   plan.Reads = ReadsOnPlan(*texts.front(), fromWorld);
   const TPlanPoint a = plan.Reads;
   for (const scene::TSpaceText* t : texts) {
-    const scene::TBox b = t->LocalBounds();
+    const scene::TBox b = InkBounds(*t);
     if (b.Empty()) continue;
     const scene::TAffine toPlan = fromWorld * t->WorldMatrix();
     std::optional<TPlanRect> box;
@@ -117,15 +133,17 @@ std::vector<TPlanPoint> SymbolOutline(const TFloorSlot& slot, const scene::TAffi
 // outline or text, or pass a wall onto the room's size arrows. A symbol's
 // texts may be set smaller, down to `leastTextHeight`, and where nothing
 // else keeps them on their own cabinet, down to `tightTextHeight`.
-void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode& plan, const TRoomSize& room,
-                      double leastTextHeight, double tightTextHeight) {
+void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const std::vector<bool>& hangs, const scene::TNode& plan,
+                      const TRoomSize& room, double leastTextHeight, double tightTextHeight) {
   const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
   if (!fromWorld) return;
   std::vector<TPlanSymbol> symbols;
   std::vector<std::vector<std::vector<scene::TSpaceText*>>> groups;
-  for (const TFloorSlot* slot : slots) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const TFloorSlot* slot = slots[i];
     TPlanSymbol s;
     s.Outline = SymbolOutline(*slot, *fromWorld);
+    s.Hangs = hangs[i];
     groups.emplace_back();
     for (auto& g : TextGroups(*slot)) {
       TurnUpright(g, *fromWorld);
@@ -188,6 +206,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
   const int count = std::min(Form_.Rooms().Cabinets(r), kFloorSlots);
   const float floorY = Form_.Slots->Scene().Floor->Position.y;
   std::vector<TFloorSlot*> drawn;
+  std::vector<bool> hangs;  // the stored level of each drawn entry
   for (int e = 0; e < count; ++e) {
     const std::string name = C.Name[e][r].Get();
     Form_.Slots->SelectFree(TSlotFamily::Floor);
@@ -207,6 +226,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
       label.Visible = true;
       fs.Floor->Visible = true;
       drawn.push_back(&fs);
+      hangs.push_back(look.Upper);
       continue;
     }
     Form_.Building().ProjectSlot = *slot;
@@ -220,13 +240,14 @@ void TRoomFloorPlan::BuildFloorPlan() {
     fs.Floor->SetPosition(1, 0);
     fs.Floor->Visible = true;
     drawn.push_back(&fs);
+    hangs.push_back(look.Upper);
   }
   // The texts of a cabinet too small for them may be set smaller, down to
   // the share of the plan's height a line of the symbol may take, and
   // where even that finds no place on or beside the cabinet (a narrow wall
   // cabinet between others, hung over base cabinets), smaller still.
-  PlaceSymbolTexts(drawn, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, kLeastPlanLineShare * PlanTextHeight(),
-                   kTightPlanLineShare * PlanTextHeight());
+  PlaceSymbolTexts(drawn, hangs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize,
+                   kLeastPlanLineShare * PlanTextHeight(), kTightPlanLineShare * PlanTextHeight());
   // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.

@@ -1177,7 +1177,8 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
 // in. at most off it), on no other cabinet's outline and, off its own, no
 // nearer to another's; no text lies on another, none passes a wall. A wall
 // cabinet's text may stand inside its own outline over the base it hangs
-// above, never on another cabinet's.
+// above, never on another cabinet's; no base's text lies on the wall
+// cabinet over it.
 TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheirOwnCabinet) {
   struct Cabinet {
     const char* name;
@@ -1377,7 +1378,9 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
             if (j == d.slot) continue;
             const test::TDrawnShape& other = outlines[std::size_t(j - 1)];
             if (other.Meets(word)) {
-              EXPECT_TRUE(inOwn && own.Meets(other)) << who << ": \"" << t->Text << "\" lies on " << label(j);
+              const bool hangsOver = layout.entries[std::size_t(d.slot - 1)].upper && !layout.entries[std::size_t(j - 1)].upper;
+              EXPECT_TRUE(inOwn && hangsOver && own.Meets(other))
+                  << who << ": \"" << t->Text << "\" lies on " << label(j);
             } else if (!inOwn) {
               // Off its own outline, no other cabinet is clearly (an inch)
               // nearer to it: it would read as that cabinet's.

@@ -14,11 +14,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -880,12 +882,15 @@ TEST_F(RoomTexts, ThePlanIsFramedAgainWhenTheWindowWasResizedBehindAnotherPage) 
 // sink at 72; and a tall 48 in. cabinet in the middle of the room as an
 // island turned 135 degrees. Its floor plan as the screen shows it at the
 // window's opening size, in a 1000 x 720 window and as wide as the screen
-// goes, at the Medium and the Large text size: every text of every cabinet
+// goes, at the Medium and the Large text size, in inches, millimetres and
+// decimals: every text of every cabinet
 // is drawn (its own colour stands inside its box), reads from left to right
-// or up the screen, never upside down, and stands inside its own cabinet's
-// outline or beside it, 3 in. of the plan at most off it, on no other
-// cabinet's outline and on no other text; a wall cabinet's text may stand
-// inside its own outline over the base it hangs above.
+// or up the screen, never upside down; each word's box stands inside its
+// own cabinet's outline or beside it, 3 in. of the plan at most off it, on
+// no other cabinet's outline and, off its own, no nearer to another's; no
+// text lies on another. A wall cabinet's text may stand inside its own
+// outline over the base it hangs above; no base's text lies on the wall
+// cabinet over it.
 TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
   struct Cabinet {
     const char* name;
@@ -932,9 +937,19 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
 
-  // Each entry's texts as the plan writes them, in the order set.
-  const char* const lines[] = {"A1: 24 ", "A5: 12 ", "A6: 15 ", "A2: 36 ", "A3: 60 ", "A4: 48 "};
-  const char* const depths[] = {"24 ", "12 ", "12 ", "24 ", "24 ", "24 "};
+  // Each entry's texts as the plan writes them, in the order set, in
+  // inches, millimetres and decimals (a whole inch's text ends in a blank
+  // no one sees, left out here).
+  struct TWritten {
+    std::array<const char*, 6> Lines, Depths;
+  };
+  const TWritten inches{{"A1: 24", "A5: 12", "A6: 15", "A2: 36", "A3: 60", "A4: 48"},
+                        {"24", "12", "12", "24", "24", "24"}};
+  const TWritten millimetres{{"A1: 610", "A5: 305", "A6: 381", "A2: 914", "A3: 1524", "A4: 1219"},
+                             {"610", "305", "305", "610", "610", "610"}};
+  const TWritten decimals{{"A1: 24.00", "A5: 12.00", "A6: 15.00", "A2: 36.00", "A3: 60.00", "A4: 48.00"},
+                          {"24.00", "12.00", "12.00", "24.00", "24.00", "24.00"}};
+  const TWritten* written = &inches;
   TRoomScene& room = Form->RoomScene();
   using TInk = bool (*)(QRgb);
   const TInk red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
@@ -942,6 +957,7 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
   const TInk green = [](QRgb p) { return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40; };
   auto expectOnTheirOwn = [&](const std::string& shot) {
     SCOPED_TRACE(shot);
+    const auto& lines = written->Lines;
     const QImage screen = Save(shot);
     const TViewCamera eye = Viewer->ViewCamera();
     const int w = screen.width(), h = screen.height();
@@ -957,17 +973,28 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
     const auto [x1, y1] = pixel(plan.Apply({1, floorY, 0}));
     const double inch = std::hypot(x1 - x0, y1 - y0);
     ASSERT_GT(inch, 1);
+    // The plan read as the flat drawing it is: an outline where the texts
+    // lie, an inch over the floor (seen from above, a line on the floor
+    // near the plan's edge shows up to a pixel nearer its middle).
+    const std::optional<TAffine> toPlan = plan.Inverse();
+    ASSERT_TRUE(toPlan);
+    auto onTextsPlane = [&](const TVec3d& world) {
+      TVec3d p = toPlan->Apply(world);
+      p.y = floorY + 1.0;
+      return pixel(plan.Apply(p));
+    };
     struct Drawn {
       int slot;
       std::string text;
       std::vector<std::pair<double, double>> corners;
+      std::vector<std::pair<std::string, test::TDrawnShape>> words;  // each text's box
     };
     std::vector<test::TDrawnShape> outlines;
     std::vector<Drawn> texts;
     for (int k = 1; k <= 6; ++k) {
       const TFloorSlot& f = room.FloorSlots[std::size_t(k - 1)];
       std::vector<std::pair<double, double>> outline;
-      Drawn line{k, "", {}}, depth{k, "", {}};
+      Drawn line{k, "", {}, {}}, depth{k, "", {}, {}};
       std::string label;
       for (const auto& child : f.FL->Children()) {
         if (!child->Visible) continue;
@@ -975,65 +1002,88 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
         const TBox b = child->LocalBounds();
         if (child->Kind() == TNodeKind::Cube)
           for (int i = 0; i < 8; ++i)
-            outline.push_back(pixel(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
-                                             i & 4 ? b.Max.z : b.Min.z})));
+            outline.push_back(onTextsPlane(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
+                                                    i & 4 ? b.Max.z : b.Min.z})));
         if (child->Kind() != TNodeKind::SpaceText) continue;
         const auto* t = static_cast<const TSpaceText*>(child.get());
         const bool isLabel = t->Name() == "RMFloor" + std::to_string(k);
         const bool isWidth = !isLabel && t->HorizontalAlign == THorizontalAlign::Left;
         Drawn& into = isLabel || isWidth ? line : depth;
         (isLabel ? label : into.text) += t->Text;
-        SCOPED_TRACE("\"" + t->Text + "\" of " + lines[k - 1]);
+        SCOPED_TRACE("\"" + t->Text + "\" of " + lines[std::size_t(k - 1)]);
         // Its face on the screen, the way it reads, and its colour inside.
+        // Its box: a text set from its start ends its glyphs before the
+        // blanks it ends with ("24 "), which draw nothing.
+        TBox word = b;
+        if (t->HorizontalAlign == THorizontalAlign::Left) {
+          const std::size_t blanks = t->Text.size() - 1 - t->Text.find_last_not_of(' ');
+          word.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t->Text.size());
+        }
         std::vector<std::pair<double, double>> face;
         for (int i = 0; i < 4; ++i)
-          face.push_back(pixel(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, b.Max.z})));
+          face.push_back(pixel(m.Apply({i & 1 ? word.Max.x : word.Min.x, i & 2 ? word.Max.y : word.Min.y, word.Max.z})));
         const auto [ox, oy] = pixel(m.Apply({0, 0, 0}));
         const auto [rx, ry] = pixel(m.Apply({1, 0, 0}));
         const double along = std::hypot(rx - ox, ry - oy);
         EXPECT_TRUE(rx - ox > 1e-3 * along || (std::abs(rx - ox) <= 1e-3 * along && ry < oy))
             << "reads at " << std::atan2(oy - ry, rx - ox) * 180 / M_PI << " degrees on the screen";
-        // What it draws: the pixels of its colour within its face, each
-        // pixel a square.
+        // Drawn: its colour stands inside its box.
         const test::TDrawnShape shape = test::TDrawnShape::Around(face);
         const TInk ink = isLabel ? red : isWidth ? blue : green;
         TScreenBox around;
         for (const auto& [x, y] : face) around.Add(x, y);
-        std::vector<std::pair<double, double>> drawn;
+        int inked = 0;
         for (int y = std::max(0, int(around.Top)); y <= std::min(h - 1, int(around.Bottom)); ++y)
           for (int x = std::max(0, int(around.Left)); x <= std::min(w - 1, int(around.Right)); ++x)
-            if (ink(screen.pixel(x, y)) && shape.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}}))
-              for (const auto& corner : {std::pair{x, y}, std::pair{x + 1, y}, std::pair{x, y + 1}, std::pair{x + 1, y + 1}})
-                drawn.push_back({double(corner.first), double(corner.second)});
-        EXPECT_GT(drawn.size(), 4 * 4u) << "not drawn where it stands";
-        for (const auto& p : drawn) into.corners.push_back(p);
+            inked += ink(screen.pixel(x, y)) && shape.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}});
+        EXPECT_GT(inked, 4) << "not drawn where it stands";
+        for (const auto& p : face) into.corners.push_back(p);
+        into.words.emplace_back(t->Text, shape);
       }
       if (f.CXFloor->Visible) {
         const TAffine m = f.CXFloor->WorldMatrix();
         for (const TContour& c : f.CXFloor->Contours)
-          for (const TVec3f& n : c.Nodes) outline.push_back(pixel(m.Apply({n.x, n.y, n.z})));
+          for (const TVec3f& n : c.Nodes) outline.push_back(onTextsPlane(m.Apply({n.x, n.y, n.z})));
       }
       line.text = label + line.text;
-      EXPECT_EQ(line.text, lines[k - 1]);
-      EXPECT_EQ(depth.text, depths[k - 1]) << lines[k - 1];
+      for (std::string* t : {&line.text, &depth.text})
+        while (!t->empty() && t->back() == ' ') t->pop_back();
+      EXPECT_EQ(line.text, lines[std::size_t(k - 1)]);
+      EXPECT_EQ(depth.text, written->Depths[std::size_t(k - 1)]) << lines[std::size_t(k - 1)];
       outlines.push_back(test::TDrawnShape::Around(outline));
-      ASSERT_FALSE(outlines.back().Empty()) << lines[k - 1];
+      ASSERT_FALSE(outlines.back().Empty()) << lines[std::size_t(k - 1)];
       texts.push_back(line);
       if (!depth.corners.empty()) texts.push_back(depth);
     }
     std::vector<test::TDrawnShape> boxes;
     for (const Drawn& d : texts) {
-      const std::string who = "\"" + d.text + "\" of " + lines[d.slot - 1];
+      const std::string who = "\"" + d.text + "\" of " + lines[std::size_t(d.slot - 1)];
       const test::TDrawnShape box = test::TDrawnShape::Around(d.corners);
       boxes.push_back(box);
+      // Each word inside its own outline or beside it (3 in. at most off
+      // it), on no other cabinet's outline but one its own hangs over, and,
+      // off its own, no other cabinet's clearly (an inch) nearer to it.
       const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
-      const bool inOwn = own.Holds(box);
-      EXPECT_TRUE(inOwn || (!own.Meets(box) && own.Gap(box) <= 3.01 * inch))
-          << who << (own.Meets(box) ? " lies across its own outline"
-                                    : " stands " + std::to_string(own.Gap(box) / inch) + " in. off its own outline");
-      for (int j = 1; j <= 6; ++j) {
-        if (j == d.slot || !outlines[std::size_t(j - 1)].Meets(box)) continue;
-        EXPECT_TRUE(inOwn && own.Meets(outlines[std::size_t(j - 1)])) << who << " lies on " << lines[j - 1];
+      for (const auto& [text, word] : d.words) {
+        const bool inOwn = own.Holds(word);
+        EXPECT_TRUE(inOwn || (!own.Meets(word) && own.Gap(word) <= 3.01 * inch))
+            << who << ": \"" << text << "\""
+            << (own.Meets(word) ? " lies across its own outline"
+                                : " stands " + std::to_string(own.Gap(word) / inch) + " in. off its own outline");
+        for (int j = 1; j <= 6; ++j) {
+          if (j == d.slot) continue;
+          const test::TDrawnShape& other = outlines[std::size_t(j - 1)];
+          if (other.Meets(word)) {
+            // The wall cabinets are A5 and A6, the second and third set.
+            const bool hangsOver = (d.slot == 2 || d.slot == 3) && j != 2 && j != 3;
+            EXPECT_TRUE(inOwn && hangsOver && own.Meets(other))
+                << who << ": \"" << text << "\" lies on " << lines[std::size_t(j - 1)];
+          } else if (!inOwn) {
+            EXPECT_GE(other.Gap(word) + inch, own.Gap(word))
+                << who << ": \"" << text << "\" stands nearer to " << lines[std::size_t(j - 1)]
+                << " than to its own cabinet";
+          }
+        }
       }
       for (std::size_t j = 0; j + 1 < boxes.size(); ++j)
         EXPECT_FALSE(boxes[j].Meets(box)) << who << " lies on \"" << texts[j].text << "\"";
@@ -1049,20 +1099,35 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
         << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
     Quiet();
   };
-  for (const char* textSize : {"TextMedium", "TextLarge"}) {
-    if (std::string(textSize) == "TextLarge") {
-      // The plan off, the Large texts chosen and the plan on again.
+  // In inches at the Medium text size, then at the Large (the plan off, the
+  // size chosen, the plan on again), then in millimetres and in decimals,
+  // each chosen from the "Views" menu while the plan shows.
+  const struct {
+    const char* tag;
+    const char* action;  // chosen before
+    const TWritten* lengths;
+  } steps[] = {{"inches", nullptr, &inches},
+               {"inches_large", "TextLarge", &inches},
+               {"millimetres", "FractionSelect", &millimetres},
+               {"decimals", "DecimalOn", &decimals}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.tag);
+    if (step.action && std::string(step.action) == "TextLarge") {
       ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
-      ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction(textSize)));
+      ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction(step.action)));
       Quiet();
       ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+    } else if (step.action) {
+      ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>(step.action)));
+      Quiet();
     }
+    written = step.lengths;
     for (const auto& [size, what] : {std::pair{opening, "opening"}, std::pair{QSize(1000, 720), "1000x720"},
                                      std::pair{widest, "widest"}}) {
       ASSERT_NO_FATAL_FAILURE(resize(size));
       ASSERT_TRUE(room.FloorPlan->IsShown());
       std::cout << what << ": the view " << Viewer->width() << " x " << Viewer->height() << std::endl;
-      expectOnTheirOwn(std::string("room_texts_plan_kitchen_") + what + "_" + textSize + ".png");
+      expectOnTheirOwn(std::string("room_texts_plan_kitchen_") + what + "_" + step.tag + ".png");
     }
   }
 }
