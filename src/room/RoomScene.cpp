@@ -136,11 +136,9 @@ TRoomScene TRoomScene::Build(TNode& root) {
     text->SetOrientation(facing, {0, 0, 1});
     text->VerticalAlign = TVerticalAlign::Top;
   }
-  // The camera stands beyond the rear wall, which it sees through: a name
-  // at the wall's top would hang in the air over the ceiling. The rear's
-  // lies on the floor along the wall's foot instead, facing up and read
-  // from the camera's side, its letters' feet at the wall; from overhead it
-  // lies along the floor's near edge.
+  // The rear wall's name stands by the room's view (SizeRoom): the camera
+  // looks through the rear wall, and a name at the wall's top would hang
+  // over the ceiling in a wide normal view.
   h.RearText->SetOrientation({0, 0, 1}, {0, -1, 0});
   h.RearText->VerticalAlign = TVerticalAlign::Bottom;
   // A side wall's name touches its wall and reads into the room (the left

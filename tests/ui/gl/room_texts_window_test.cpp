@@ -1135,10 +1135,9 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
 // A room 120 deep, the window as large as the screen and the Position
 // page's altitude bar at its widest view: the room's camera stands beyond
 // the rear wall, which it looks through, and the rear wall's name lies on
-// the floor along the wall's foot, the floor's near edge, reading from left
-// to right; it never hangs over the ceiling. From overhead it lies along the
-// floor's near edge too, and a press on it chooses the rear wall: the name
-// turns red.
+// the floor along the wall, reading from left to right; it never hangs over
+// the ceiling. From overhead it stands at the wall's top, and a press on it
+// chooses the rear wall; back in the normal view it lies on the floor again.
 TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
   Answer(120);
@@ -1184,26 +1183,38 @@ TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
     EXPECT_TRUE(ReadsUpright(rear));
   }
 
-  // From overhead: the name on the floor's near edge, and a press on it.
+  // From overhead, where the cabinets along the rear wall would hide the
+  // floor by it, the name stands at the wall's top as the others do,
+  // upright, and a press on it chooses the rear wall: the name turns red.
   ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
-  const QImage overhead = Save("room_texts_rear_wall_name_overhead.png");
-  const test::TDrawnShape floorFromAbove = onScreen(*room.Floor, true), nameFromAbove = onScreen(rear, true);
+  Save("room_texts_rear_wall_name_overhead.png");
+  const test::TDrawnShape nameFromAbove = onScreen(rear, true);
   ASSERT_TRUE(view.Holds(nameFromAbove));
-  EXPECT_TRUE(floorFromAbove.Holds(nameFromAbove)) << "\"Rear Wall\" shows off the floor";
   EXPECT_TRUE(ReadsUpright(rear));
+  EXPECT_NEAR(rear.WorldMatrix().T.y, room.FrontText->WorldMatrix().T.y, 1e-4) << "as high as the front wall's name";
   ASSERT_NE(Form->CabForm().Placement.CurrentWall, "Rear");
   ASSERT_NO_FATAL_FAILURE(PressOn(&rear));
   EXPECT_EQ(Form->CabForm().Placement.CurrentWall, "Rear");
-  const QImage chosen = Save("room_texts_rear_wall_chosen.png");
-  TScreenBox box;
-  for (const auto& [x, y] : nameFromAbove.Points) box.Add(x, y);
-  int red = 0;
-  for (int y = std::max(0, int(box.Top)); y <= std::min(chosen.height() - 1, int(box.Bottom)); ++y)
-    for (int x = std::max(0, int(box.Left)); x <= std::min(chosen.width() - 1, int(box.Right)); ++x) {
-      const QRgb p = chosen.pixel(x, y);
-      red += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
-    }
-  EXPECT_GT(red, 4) << "the chosen wall's name is not drawn red where it lies";
+  auto redIn = [&](const QImage& shot, const test::TDrawnShape& where) {
+    TScreenBox box;
+    for (const auto& [x, y] : where.Points) box.Add(x, y);
+    int red = 0;
+    for (int y = std::max(0, int(box.Top)); y <= std::min(shot.height() - 1, int(box.Bottom)); ++y)
+      for (int x = std::max(0, int(box.Left)); x <= std::min(shot.width() - 1, int(box.Right)); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        red += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+      }
+    return red;
+  };
+  EXPECT_GT(redIn(Save("room_texts_rear_wall_chosen.png"), nameFromAbove), 4)
+      << "the chosen wall's name is not drawn red where it stands";
+  // Back in the normal view, the name lies on the floor again, red.
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  const QImage back = Save("room_texts_rear_wall_name_back.png");
+  const test::TDrawnShape nameBack = onScreen(rear, true);
+  ASSERT_TRUE(view.Holds(nameBack));
+  EXPECT_TRUE(onScreen(*room.Floor, true).Holds(nameBack)) << "\"Rear Wall\" shows off the floor, over the ceiling";
+  EXPECT_GT(redIn(back, nameBack), 4);
 }
 
 }  // namespace
