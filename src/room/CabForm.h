@@ -64,6 +64,9 @@ class IRoomDressing {
   virtual void SetOtherGammas(TGammaGroup g, double v) { Others_[std::size_t(g)] = v; }
   double OtherGamma(TGammaGroup g) const { return Others_[std::size_t(g)]; }
   virtual void SizeRoom(const TRoomSize&) {}
+  // The room seen from overhead or in the normal view: the rear wall's name
+  // stands where that view shows it.
+  virtual void ShowOverheadView(bool /*overhead*/, const TRoomSize&) {}
   virtual void ApplyWallTiling(int /*tiles*/) {}
   virtual void ApplyFloorTiling(int /*tiles*/) {}
   virtual void ApplyWallTexture(const std::string& /*item*/) {}

@@ -1,9 +1,13 @@
 #include "room/PlanTexts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
+#include <optional>
+#include <queue>
 
 namespace trevona {
 
@@ -36,8 +40,8 @@ TOutline MakeOutline(const std::vector<TPlanPoint>& points) {
   return o;
 }
 
-std::vector<TPlanPoint> Corners(const TPlanRect& r) {
-  return {{r.MinX, r.MinZ}, {r.MaxX, r.MinZ}, {r.MaxX, r.MaxZ}, {r.MinX, r.MaxZ}};
+std::array<TPlanPoint, 4> Corners(const TPlanRect& r) {
+  return {{{r.MinX, r.MinZ}, {r.MaxX, r.MinZ}, {r.MaxX, r.MaxZ}, {r.MinX, r.MaxZ}}};
 }
 
 // The box lies wholly within the outline.
@@ -56,7 +60,7 @@ bool Inside(const TPlanRect& r, const TOutline& o) {
 // side of the box, parts them.
 bool Meets(const TPlanRect& r, const TOutline& o) {
   if (o.Hull.empty() || !r.Meets(o.Box)) return false;
-  const std::vector<TPlanPoint> corners = Corners(r);
+  const std::array<TPlanPoint, 4> corners = Corners(r);
   const std::size_t n = o.Hull.size();
   for (std::size_t i = 0; i < n; ++i) {
     const TPlanPoint& a = o.Hull[i];
@@ -65,6 +69,29 @@ bool Meets(const TPlanRect& r, const TOutline& o) {
       return false;
   }
   return true;
+}
+
+// How far the box stands off the outline: the shortest way between their
+// sides, as a rule measures it (0 where they meet).
+double Gap(const TPlanRect& r, const TOutline& o) {
+  if (o.Hull.empty()) return std::numeric_limits<double>::infinity();
+  if (Meets(r, o)) return 0;
+  // The square of the way from a point to a side.
+  auto toSide = [](const TPlanPoint& c, const TPlanPoint& a, const TPlanPoint& b) {
+    const double dx = b.X - a.X, dz = b.Z - a.Z, length = dx * dx + dz * dz;
+    const double t = length > 0 ? std::clamp(((c.X - a.X) * dx + (c.Z - a.Z) * dz) / length, 0.0, 1.0) : 0.0;
+    const double x = c.X - a.X - t * dx, z = c.Z - a.Z - t * dz;
+    return x * x + z * z;
+  };
+  const std::array<TPlanPoint, 4> corners = Corners(r);
+  double gap = std::numeric_limits<double>::infinity();
+  const std::size_t n = o.Hull.size();
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = 0; k < 4; ++k) {
+      gap = std::min(gap, toSide(corners[k], o.Hull[i], o.Hull[(i + 1) % n]));
+      gap = std::min(gap, toSide(o.Hull[i], corners[k], corners[(k + 1) % 4]));
+    }
+  return std::sqrt(gap);
 }
 
 // Two outlines share some area: a wall cabinet hung over a base cabinet.
@@ -120,12 +147,56 @@ std::vector<TPlanPoint> PlanHull(std::vector<TPlanPoint> points) {
 
 namespace {
 
-// The box of a text set `scale` times its size about its middle and moved
-// to its place.
-TPlanRect PlacedBox(const TPlanRect& b, const TPlanTextPlace& p) {
-  const double cx = (b.MinX + b.MaxX) / 2, cz = (b.MinZ + b.MaxZ) / 2, s = p.Scale;
-  return TPlanRect{cx + (b.MinX - cx) * s, cz + (b.MinZ - cz) * s, cx + (b.MaxX - cx) * s, cz + (b.MaxZ - cz) * s}
-      .Moved(p.X, p.Z);
+// The texts' own axes: along the way they read, and across it.
+struct TTextAxes {
+  TPlanPoint Reads;
+  TPlanPoint Into(const TPlanPoint& p) const { return {p.X * Reads.X + p.Z * Reads.Z, -p.X * Reads.Z + p.Z * Reads.X}; }
+  TPlanPoint OnPlan(double along, double across) const {
+    return {along * Reads.X - across * Reads.Z, along * Reads.Z + across * Reads.X};
+  }
+};
+
+TTextAxes AxesOf(const TPlanText& t) {
+  const double length = std::hypot(t.Reads.X, t.Reads.Z);
+  return {length > 0 ? TPlanPoint{t.Reads.X / length, t.Reads.Z / length} : TPlanPoint{1, 0}};
+}
+
+// An outline, or the corners of a text, seen in a text's own axes.
+TOutline InAxes(const std::vector<TPlanPoint>& points, const TTextAxes& axes) {
+  std::vector<TPlanPoint> turned;
+  turned.reserve(points.size());
+  for (const TPlanPoint& p : points) turned.push_back(axes.Into(p));
+  return MakeOutline(turned);
+}
+
+// `r` set `scale` times its size about the point (x, z).
+TPlanRect ScaledAbout(const TPlanRect& r, double x, double z, double scale) {
+  return {x + (r.MinX - x) * scale, z + (r.MinZ - z) * scale, x + (r.MaxX - x) * scale, z + (r.MaxZ - z) * scale};
+}
+
+// The boxes of texts set `scale` times their size about the middle of
+// their box, in their own axes: each text's, or the one box where they are
+// one text.
+std::vector<TPlanRect> ScaledParts(const TPlanText& text, double scale) {
+  const TPlanRect& b = text.Box;
+  const double x = (b.MinX + b.MaxX) / 2, z = (b.MinZ + b.MaxZ) / 2;
+  std::vector<TPlanRect> parts;
+  for (const TPlanRect& r : text.Parts) parts.push_back(ScaledAbout(r, x, z, scale));
+  if (parts.empty()) parts.push_back(ScaledAbout(b, x, z, scale));
+  return parts;
+}
+
+// The corners of the box round the texts where `place` puts them, on the
+// plan: what the texts placed after them keep clear of.
+std::vector<TPlanPoint> PlacedCorners(const TPlanText& text, const TPlanTextPlace& place) {
+  const TTextAxes axes = AxesOf(text);
+  const TPlanRect& b = text.Box;
+  std::vector<TPlanPoint> corners;
+  for (const TPlanPoint& c : Corners(ScaledAbout(b, (b.MinX + b.MaxX) / 2, (b.MinZ + b.MaxZ) / 2, place.Scale))) {
+    const TPlanPoint p = axes.OnPlan(c.X, c.Z);
+    corners.push_back({p.X + place.X, p.Z + place.Z});
+  }
+  return corners;
 }
 
 struct TFound {
@@ -133,10 +204,17 @@ struct TFound {
   TPlanTextPlace Place;
 };
 
+// A step of size by which texts are set smaller.
+constexpr double kScaleStep = 0.125;
+
 class TPlanTextPlacer {
  public:
   TPlanTextPlacer(const std::vector<TPlanSymbol>& symbols, double roomWidth, double roomDepth)
-      : Symbols_(symbols), HalfDepth_(roomDepth / 2), HalfWidth_(roomWidth / 2) {
+      : Symbols_(symbols),
+        Room_{{-roomDepth / 2, -roomWidth / 2},
+              {roomDepth / 2, -roomWidth / 2},
+              {roomDepth / 2, roomWidth / 2},
+              {-roomDepth / 2, roomWidth / 2}} {
     for (const TPlanSymbol& s : symbols) Outlines_.push_back(MakeOutline(s.Outline));
     // Which outlines share area with which: on a plan a wall cabinet lies
     // over the base cabinets it hangs above, and a text on it lies on them.
@@ -144,6 +222,10 @@ class TPlanTextPlacer {
     for (std::size_t i = 0; i < symbols.size(); ++i)
       for (std::size_t j = 0; j < i; ++j)
         Overlapping_[i][j] = Overlapping_[j][i] = Overlap(Outlines_[i], Outlines_[j]);
+    HangsOver_ = Overlapping_;
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+      for (std::size_t j = 0; j < symbols.size(); ++j)
+        HangsOver_[i][j] = Overlapping_[i][j] && symbols[i].Hangs && !symbols[j].Hangs;
   }
 
   std::vector<std::vector<TPlanTextPlace>> Place() {
@@ -153,34 +235,13 @@ class TPlanTextPlacer {
     for (std::size_t i = 0; i < Symbols_.size(); ++i) {
       places[i].assign(Symbols_[i].Texts.size(), TPlanTextPlace{});
       if (Outlines_[i].Hull.empty())
-        for (const TPlanText& t : Symbols_[i].Texts) Placed_.push_back(t.Box);
+        for (const TPlanText& t : Symbols_[i].Texts) Placed_.push_back(PlacedCorners(t, {}));
     }
     for (const std::size_t i : Order()) {
       if (Outlines_[i].Hull.empty()) continue;
-      // A symbol's texts in the order drawn, and where one of them then
-      // finds no place on or beside its cabinet, in the other order: the
-      // first text set near where it was drawn may take the room the
-      // other needs (a wall cabinet's label and its depth).
-      const std::size_t count = Symbols_[i].Texts.size();
-      std::vector<std::size_t> order(count);
-      for (std::size_t t = 0; t < count; ++t) order[t] = t;
-      const std::size_t before = Placed_.size();
-      std::vector<TFound> first = PlaceInOrder(i, order);
-      if (Worst(first) > kBesideOwn && count > 1) {
-        const std::vector<TFound> kept(first);
-        Placed_.resize(before);
-        std::reverse(order.begin(), order.end());
-        std::vector<TFound> second = PlaceInOrder(i, order);
-        if (Worse(second, first)) {
-          Placed_.resize(before);
-          std::reverse(order.begin(), order.end());
-          for (std::size_t k = 0; k < count; ++k) Placed_.push_back(PlacedBox(Symbols_[i].Texts[k].Box, kept[k].Place));
-        } else {
-          first = second;
-        }
-      }
-      for (std::size_t t = 0; t < count; ++t)
-        if (first[t].Class != kNone) places[i][t] = first[t].Place;
+      const std::vector<TFound> found = PlaceSymbol(i);
+      for (std::size_t t = 0; t < found.size(); ++t)
+        if (found[t].Class != kNone) places[i][t] = found[t].Place;
     }
     return places;
   }
@@ -219,39 +280,97 @@ class TPlanTextPlacer {
     for (const TFound& f : found) worst = std::max(worst, f.Class);
     return worst;
   }
-  static bool Worse(const std::vector<TFound>& a, const std::vector<TFound>& b) {
-    if (Worst(a) != Worst(b)) return Worst(a) > Worst(b);
+  // `a` keeps the rules better than `b`: its worst text better, or as good
+  // with the rules kept better over all its texts.
+  static bool Better(const std::vector<TFound>& a, const std::vector<TFound>& b) {
+    if (Worst(a) != Worst(b)) return Worst(a) < Worst(b);
     int sa = 0, sb = 0;
     for (const TFound& f : a) sa += f.Class;
     for (const TFound& f : b) sb += f.Class;
-    return sa >= sb;
+    return sa < sb;
   }
 
-  // The texts of symbol i placed in `order`; what each found, by text.
-  std::vector<TFound> PlaceInOrder(std::size_t i, const std::vector<std::size_t>& order) {
+  // A symbol's texts where they read as its own, at a size that reads
+  // before one that does not: at their own size, each set smaller down to
+  // its least where it needs to; where one of them then finds no place on
+  // or beside its cabinet, in the other order, then all of them no larger
+  // than a step smaller, down to their least size. The first text set near
+  // where it was drawn may take all the room the other needs (a wall
+  // cabinet's label and its depth), and only both set smaller fit. Where
+  // none of that finds a place, a little further off at a size that reads;
+  // then smaller still, on or beside the cabinet, down to their tightest
+  // size; where even that finds none, wherever they keep the most rules.
+  std::vector<TFound> PlaceSymbol(std::size_t i) {
+    const std::size_t count = Symbols_[i].Texts.size();
+    std::vector<std::size_t> drawn(count);
+    for (std::size_t t = 0; t < count; ++t) drawn[t] = t;
+    std::vector<std::vector<std::size_t>> orders{drawn};
+    if (count > 1) orders.emplace_back(drawn.rbegin(), drawn.rend());
+    double least = 0, tightest = 1;
+    for (const TPlanText& t : Symbols_[i].Texts) {
+      least = std::max(least, std::clamp(t.LeastScale, 0.0, 1.0));
+      tightest = std::min(tightest, std::clamp(t.TightScale, 0.0, 1.0));
+    }
+    const std::size_t before = Placed_.size();
+    auto keep = [&](const std::vector<TFound>& found) {
+      Placed_.resize(before);
+      for (std::size_t t = 0; t < count; ++t)
+        Placed_.push_back(
+            PlacedCorners(Symbols_[i].Texts[t], found[t].Class == kNone ? TPlanTextPlace{} : found[t].Place));
+      return found;
+    };
+    // The first placing in either order, at each size from `top` down to
+    // `low`, whose every text keeps the rules as well as `enough`.
+    auto firstFit = [&](double top, double low, double reach, TPlaceClass enough) -> std::optional<std::vector<TFound>> {
+      for (double cap = top;; cap = std::max(low, cap - kScaleStep)) {
+        for (const std::vector<std::size_t>& order : orders) {
+          Placed_.resize(before);
+          if (auto found = PlaceInOrder(i, order, cap, reach, enough)) return found;
+        }
+        if (cap <= low) return std::nullopt;
+      }
+    };
+    if (auto found = firstFit(1, least, kPlanTextBeside, kBesideOwn)) return keep(*found);
+    if (auto found = firstFit(1, 1, kPlanTextNear, kNearOwn)) return keep(*found);
+    if (least > tightest)
+      if (auto found = firstFit(least - kScaleStep, tightest, kPlanTextBeside, kBesideOwn)) return keep(*found);
+    std::vector<TFound> best;
+    for (const std::vector<std::size_t>& order : orders) {
+      Placed_.resize(before);
+      std::vector<TFound> found = *PlaceInOrder(i, order, 1, kPlanTextNear, kNone);
+      if (best.empty() || Better(found, best)) best = std::move(found);
+    }
+    return keep(best);
+  }
+
+  // The texts of symbol i placed in `order`, none larger than `cap`, each
+  // looked for up to `reach` off its outline; what each found, by text, or
+  // none where one of them keeps the rules worse than `enough`.
+  std::optional<std::vector<TFound>> PlaceInOrder(std::size_t i, const std::vector<std::size_t>& order, double cap,
+                                                  double reach, TPlaceClass enough) {
     std::vector<TFound> found(order.size());
-    std::vector<TPlanRect> boxes(order.size());
     for (const std::size_t t : order) {
       const TPlanText& text = Symbols_[i].Texts[t];
-      found[t] = PlaceText(i, text);
-      boxes[t] = found[t].Class == kNone ? text.Box : PlacedBox(text.Box, found[t].Place);
-      Placed_.push_back(boxes[t]);
+      found[t] = PlaceText(i, text, cap, reach);
+      if (found[t].Class > enough) return std::nullopt;
+      Placed_.push_back(PlacedCorners(text, found[t].Class == kNone ? TPlanTextPlace{} : found[t].Place));
     }
-    // Kept in the symbol's own order, as the other order would keep them.
-    Placed_.resize(Placed_.size() - order.size());
-    Placed_.insert(Placed_.end(), boxes.begin(), boxes.end());
     return found;
   }
 
-  TFound PlaceText(std::size_t i, const TPlanText& text) {
-    // At its own size first; a text that finds no place inside its
-    // cabinet alone at that size is tried smaller, down to its least size.
+  TFound PlaceText(std::size_t i, const TPlanText& text, double cap, double reach) {
+    // At its size, no larger than `cap`; a text that finds no place inside
+    // its cabinet alone is tried smaller, down to its least size, or, where
+    // `cap` is already below that, at `cap` only. Never below its tightest.
     // A better kept rule wins over a larger size.
-    std::vector<TFound> found;
     const double least = std::clamp(text.LeastScale, 0.0, 1.0);
-    for (double scale = 1.0;; scale = std::max(least, scale - 0.125)) {
-      found.push_back(Search(i, PlacedBox(text.Box, {0, 0, scale}), scale));
-      if (found.back().Class == kInOwnAlone || scale <= least) break;
+    const double tight = std::clamp(text.TightScale, 0.0, least);
+    const double low = std::max(std::min(least, cap), tight);
+    const double top = std::max(std::min(1.0, cap), low);
+    std::vector<TFound> found;
+    for (double scale = top;; scale = std::max(low, scale - kScaleStep)) {
+      found.push_back(Search(i, text, scale, reach));
+      if (found.back().Class == kInOwnAlone || scale <= low) break;
     }
     // The largest size that stands inside on no other cabinet, else inside
     // on those under or over it, else beside, else near; where none does,
@@ -269,12 +388,20 @@ class TPlanTextPlacer {
     return *chosen;
   }
 
-  // The nearest place of `text` (already at `scale`) and how well it keeps
-  // the rules: every place within reach of the outline, nearest first.
-  TFound Search(std::size_t i, const TPlanRect& text, double scale) const {
-    const TOutline& own = Outlines_[i];
-    const double reachX = kPlanTextNear + (text.MaxX - text.MinX);
-    const double reachZ = kPlanTextNear + (text.MaxZ - text.MinZ);
+  // The nearest place of `text` set `scale` times its size and how well it
+  // keeps the rules: every place up to `reachOff` off the outline, nearest
+  // first. The work is done in the text's own axes, where its box is a box.
+  TFound Search(std::size_t i, const TPlanText& plan, double scale, double reachOff) const {
+    const TTextAxes axes = AxesOf(plan);
+    const std::vector<TPlanRect> parts = ScaledParts(plan, scale);
+    TPlanRect text = parts.front();
+    for (const TPlanRect& r : parts)
+      text = {std::min(text.MinX, r.MinX), std::min(text.MinZ, r.MinZ), std::max(text.MaxX, r.MaxX),
+              std::max(text.MaxZ, r.MaxZ)};
+    const TOutline own = InAxes(Outlines_[i].Hull, axes);
+    const TOutline room = InAxes(Room_, axes);
+    const double reachX = reachOff + (text.MaxX - text.MinX);
+    const double reachZ = reachOff + (text.MaxZ - text.MinZ);
     const auto lowX = long(std::floor((own.Box.MinX - reachX - text.MinX) / kStep));
     const auto highX = long(std::ceil((own.Box.MaxX + reachX - text.MinX) / kStep));
     const auto lowZ = long(std::floor((own.Box.MinZ - reachZ - text.MinZ) / kStep));
@@ -283,31 +410,66 @@ class TPlanTextPlacer {
     const TPlanRect reach = TPlanRect{std::min(text.MinX, own.Box.MinX - reachX), std::min(text.MinZ, own.Box.MinZ - reachZ),
                                       std::max(text.MaxX, own.Box.MaxX + reachX), std::max(text.MaxZ, own.Box.MaxZ + reachZ)}
                                 .Grown(kPlanTextGap + 1);
-    std::vector<const TPlanRect*> texts;
-    for (const TPlanRect& p : Placed_)
-      if (reach.Meets(p)) texts.push_back(&p);
-    std::vector<std::size_t> others;
-    for (std::size_t j = 0; j < Outlines_.size(); ++j)
-      if (j != i && !Outlines_[j].Hull.empty() && reach.Meets(Outlines_[j].Box)) others.push_back(j);
-    auto classOf = [&](const TPlanRect& r) {
-      if (r.MinX < -HalfDepth_ || r.MaxX > HalfDepth_ || r.MinZ < -HalfWidth_ || r.MaxZ > HalfWidth_) return kNone;
+    std::vector<TOutline> texts;
+    for (const std::vector<TPlanPoint>& p : Placed_) {
+      TOutline o = InAxes(p, axes);
+      if (!o.Hull.empty() && reach.Meets(o.Box)) texts.push_back(std::move(o));
+    }
+    std::vector<std::pair<std::size_t, TOutline>> others;
+    for (std::size_t j = 0; j < Outlines_.size(); ++j) {
+      if (j == i || Outlines_[j].Hull.empty()) continue;
+      TOutline o = InAxes(Outlines_[j].Hull, axes);
+      if (reach.Meets(o.Box)) others.emplace_back(j, std::move(o));
+    }
+    // How well the texts moved by (x, z) keep the rules. They move as one
+    // and keep clear of lines and texts as one box, but stand beside their
+    // outline only where each of them is within reach of it: a label over
+    // its width off a corner of the cabinet may have the box's corner near
+    // it and both words further off.
+    auto classOf = [&](double x, double z) {
+      const TPlanRect r = text.Moved(x, z);
+      if (!Inside(r, room)) return kNone;
       const TPlanRect clear = r.Grown(kPlanTextGap);
-      for (const TPlanRect* p : texts)
-        if (clear.Meets(*p)) return kInRoom;
+      for (const TOutline& p : texts)
+        if (Meets(clear, p)) return kInRoom;
       const bool inOwn = Inside(clear, own);
       const bool outside = !inOwn && !Meets(clear, own);
-      const bool beside = outside && Meets(r.Grown(kPlanTextBeside), own);
-      const bool near = outside && Meets(r.Grown(kPlanTextNear), own);
+      // How far its furthest word stands off the outline, and whether each
+      // word stands no further off than its own height: a line's height off,
+      // a word still reads as attached to the outline.
+      double off = outside && Meets(r.Grown(kPlanTextNear), own) ? 0 : kPlanTextNear + 1;
+      bool withinHeight = off <= kPlanTextNear;
+      for (std::size_t k = 0; k < parts.size() && off <= kPlanTextNear; ++k) {
+        const double gap = Gap(parts[k].Moved(x, z), own);
+        off = std::max(off, gap);
+        withinHeight = withinHeight && gap <= std::max(kPlanTextBeside, parts[k].MaxZ - parts[k].MinZ);
+      }
+      const bool beside = outside && off <= kPlanTextBeside;
+      const bool near = outside && off <= kPlanTextNear && withinHeight;
       if (!inOwn && !near) return kClearOfTexts;
       bool over = false;
-      for (const std::size_t j : others) {
-        if (!Meets(clear, Outlines_[j])) continue;
-        // Inside its own outline a text still reads as its own where it
-        // lies on a cabinet hung over (or standing under) its own.
-        if (inOwn && Overlapping_[i][j]) over = true;
+      for (const auto& [j, other] : others) {
+        if (!Meets(clear, other)) continue;
+        // Inside its own outline a wall cabinet's text still reads as its
+        // own where it lies on the cabinets it hangs over; a text of the
+        // cabinet under it never lies on the wall cabinet's outline.
+        if (inOwn && HangsOver_[i][j]) over = true;
         else return beside || inOwn ? kOnAnother : kClearOfTexts;
       }
-      return inOwn ? (over ? kInOwnOverAnother : kInOwnAlone) : beside ? kBesideOwn : kNearOwn;
+      if (inOwn) return over ? kInOwnOverAnother : kInOwnAlone;
+      // Off its outline, a text reads as its own cabinet's only where no
+      // other cabinet's outline is clearly nearer to it (beside the side two
+      // cabinets share, or in front of a filler, either), and further off
+      // than beside only where no other is as near.
+      for (const TPlanRect& part : parts) {
+        const TPlanRect at = part.Moved(x, z);
+        const double ownGap = Gap(at, own);
+        for (const auto& [j, other] : others) {
+          const double to = Gap(at, other);
+          if (to + kPlanTextNearer < ownGap || (!beside && to <= off)) return kClearOfTexts;
+        }
+      }
+      return beside ? kBesideOwn : kNearOwn;
     };
     // The moves along each axis: every half inch, and those that set the
     // text flush against a line or text in reach (a quarter inch off it),
@@ -327,8 +489,8 @@ class TPlanTextPlacer {
       }
     };
     flush(own.Box);
-    for (const TPlanRect* p : texts) flush(*p);
-    for (const std::size_t j : others) flush(Outlines_[j].Box);
+    for (const TOutline& p : texts) flush(p.Box);
+    for (const auto& [j, other] : others) flush(other.Box);
     auto within = [](std::vector<double>& v, double low, double high) {
       std::sort(v.begin(), v.end());
       v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -336,22 +498,57 @@ class TPlanTextPlacer {
     };
     within(xs, double(lowX) * kStep, double(highX) * kStep);
     within(zs, double(lowZ) * kStep, double(highZ) * kStep);
-    std::vector<std::pair<double, double>> moves;
-    moves.reserve(xs.size() * zs.size());
-    for (const double x : xs)
-      for (const double z : zs) moves.emplace_back(x, z);
-    std::sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
-      const double da = a.first * a.first + a.second * a.second, db = b.first * b.first + b.second * b.second;
-      return da != db ? da < db : a < b;
-    });
+    // Nearest first, each row of moves taken up where it was left: the
+    // search mostly ends within a few steps of where the text was drawn,
+    // long before the far end of its reach.
+    auto nearestFirst = [](std::vector<double>& v) {
+      std::sort(v.begin(), v.end(), [](double a, double b) { return a * a != b * b ? a * a < b * b : a < b; });
+    };
+    nearestFirst(xs);
+    nearestFirst(zs);
+    // The moves of `alongX` and `alongZ` nearest first, each row of moves
+    // taken up where it was left, until one keeps the rules as well as
+    // `enough`: the search mostly ends a few steps from where the text was
+    // drawn, long before the far end of its reach.
+    struct TNext {
+      double Way, X, Z;
+      std::size_t K;  // the index of Z
+      bool operator>(const TNext& o) const { return Way != o.Way ? Way > o.Way : X != o.X ? X > o.X : Z > o.Z; }
+    };
     TFound found;
-    for (const auto& [x, z] : moves) {
-      const TPlaceClass c = classOf(text.Moved(x, z));
-      if (c < found.Class) {
-        found.Class = c;
-        found.Place = {x, z, scale};
-        if (c == kInOwnAlone) break;
+    auto walk = [&](const std::vector<double>& alongX, const std::vector<double>& alongZ, TPlaceClass enough) {
+      if (alongX.empty() || alongZ.empty()) return;
+      std::priority_queue<TNext, std::vector<TNext>, std::greater<>> next;
+      for (const double x : alongX) next.push({x * x + alongZ.front() * alongZ.front(), x, alongZ.front(), 0});
+      while (!next.empty() && found.Class > enough) {
+        const TNext at = next.top();
+        next.pop();
+        if (at.K + 1 < alongZ.size())
+          next.push({at.X * at.X + alongZ[at.K + 1] * alongZ[at.K + 1], at.X, alongZ[at.K + 1], at.K + 1});
+        const TPlaceClass c = classOf(at.X, at.Z);
+        if (c < found.Class) {
+          const TPlanPoint move = axes.OnPlan(at.X, at.Z);
+          found.Class = c;
+          found.Place = {move.X, move.Z, scale};
+        }
       }
+    };
+    // First the moves that keep the text within its outline's box, where
+    // alone it is best and over a cabinet under or above it the best the
+    // other moves never beat; then, where none of those stands inside, all
+    // of them, the first beside the outline being the best of the rest.
+    const TPlanRect clear = text.Grown(kPlanTextGap);
+    std::vector<double> inX, inZ;
+    std::copy_if(xs.begin(), xs.end(), std::back_inserter(inX), [&](double x) {
+      return clear.MinX + x >= own.Box.MinX && clear.MaxX + x <= own.Box.MaxX;
+    });
+    std::copy_if(zs.begin(), zs.end(), std::back_inserter(inZ), [&](double z) {
+      return clear.MinZ + z >= own.Box.MinZ && clear.MaxZ + z <= own.Box.MaxZ;
+    });
+    walk(inX, inZ, kInOwnAlone);
+    if (found.Class > kInOwnOverAnother) {
+      found = TFound{};
+      walk(xs, zs, kBesideOwn);
     }
     return found;
   }
@@ -359,10 +556,11 @@ class TPlanTextPlacer {
   // Half an inch apart: places a hand would tell apart on the plan.
   static constexpr double kStep = 0.5;
   const std::vector<TPlanSymbol>& Symbols_;
-  double HalfDepth_, HalfWidth_;
+  std::vector<TPlanPoint> Room_;  // the room's corners
   std::vector<TOutline> Outlines_;
   std::vector<std::vector<bool>> Overlapping_;
-  std::vector<TPlanRect> Placed_;  // the texts placed so far
+  std::vector<std::vector<bool>> HangsOver_;  // a wall cabinet over a cabinet under it
+  std::vector<std::vector<TPlanPoint>> Placed_;  // the corners of the texts placed so far
 };
 
 }  // namespace
@@ -370,6 +568,15 @@ class TPlanTextPlacer {
 std::vector<std::vector<TPlanTextPlace>> PlacePlanTexts(const std::vector<TPlanSymbol>& symbols, double roomWidth,
                                                         double roomDepth) {
   return TPlanTextPlacer(symbols, roomWidth, roomDepth).Place();
+}
+
+bool ReadsUpsideDown(TPlanPoint reads) {
+  // Shown, the plan's -Z is the page's right and its -X the page's top.
+  const double right = -reads.Z, up = -reads.X;
+  const double length = std::hypot(right, up);
+  if (length == 0) return false;
+  constexpr double kLevel = 1e-6;  // a float's noise off a quarter turn
+  return right / length < -kLevel || (right / length <= kLevel && up < 0);
 }
 
 }  // namespace trevona

@@ -29,6 +29,7 @@ void TRoomCamera::CameraViewClick(bool down) {
   }
   Altitude = RoomAltitudes[down ? 1 : 0];
   if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
+  if (Form_.Dressing) Form_.Dressing->ShowOverheadView(down, Form_.RoomSize);
   Form_.Measures().SizeMeasureTexts();
 }
 
@@ -41,6 +42,7 @@ void TRoomCamera::AltitudeChange(int position) {
 
 void TRoomCamera::RestoreNormalAltitude() {
   CameraViewDown = false;
+  if (Form_.Dressing) Form_.Dressing->ShowOverheadView(false, Form_.RoomSize);
   Altitude = RoomAltitudes[0];
   if (RoomCamera) RoomCamera->FocalLength = float(Altitude);
   Form_.Measures().SizeMeasureTexts();

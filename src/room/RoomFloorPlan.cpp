@@ -1,8 +1,10 @@
 #include "room/RoomFloorPlan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "room/CabForm.h"
@@ -25,10 +27,80 @@ std::vector<std::vector<scene::TSpaceText*>> TextGroups(const TFloorSlot& slot) 
   return groups;
 }
 
-scene::TBox GroupBox(const std::vector<scene::TSpaceText*>& texts, const scene::TAffine& fromWorld) {
+// The way a text reads on the plan: its own X, flat on the floor.
+TPlanPoint ReadsOnPlan(const scene::TSpaceText& t, const scene::TAffine& fromWorld) {
+  const scene::TVec3d x = fromWorld.ApplyVector(t.WorldMatrix().X);
+  const double length = std::hypot(x.x, x.z);
+  return length > 0 ? TPlanPoint{x.x / length, x.z / length} : TPlanPoint{1, 0};
+}
+
+// Texts that would read upside down on the plan (a cabinet on the rear or
+// the right wall, an island turned past a quarter) turned half round about
+// their middle on the floor, as one: each text's place is mirrored through
+// the middle and its letters' tops turn the other way, so the group covers
+// the same floor and reads the other way, the label still before its width.
+void TurnUpright(const std::vector<scene::TSpaceText*>& texts, const scene::TAffine& fromWorld) {
+  if (texts.empty() || !ReadsUpsideDown(ReadsOnPlan(*texts.front(), fromWorld))) return;
+  // The symbol's own frame, which turns only about the plan's upright.
+  const scene::TNode* symbol = texts.front()->Parent();
+  const std::optional<scene::TAffine> toSymbol = symbol ? symbol->WorldMatrix().Inverse() : std::nullopt;
+  if (!toSymbol) return;
   scene::TBox box;
-  for (const scene::TSpaceText* t : texts) box.Add(t->BoundsIn(fromWorld));
-  return box;
+  for (const scene::TSpaceText* t : texts) box.Add(t->BoundsIn(*toSymbol));
+  const scene::TVec3d middle = box.Centre();
+  auto halfRound = [](const scene::TVec3f& v) { return scene::TVec3d{-double(v.x), double(v.y), -double(v.z)}; };
+  for (scene::TSpaceText* t : texts) {
+    t->SetPosition(2 * middle.x - double(t->Position.x), double(t->Position.y), 2 * middle.z - double(t->Position.z));
+    t->SetOrientation(halfRound(t->Direction()), halfRound(t->Up()));
+  }
+}
+
+// A text's box without the blanks it ends with ("24 "), which draw
+// nothing: how far the word stands off an outline is measured to what it
+// draws. Only a text set from its start ends its glyphs where its box says;
+// one set back from its end has its glyphs nearer the end by what its
+// blanks really take, and keeps its box.
+scene::TBox InkBounds(const scene::TSpaceText& t) {
+  scene::TBox b = t.LocalBounds();
+  const std::size_t last = t.Text.find_last_not_of(' ');
+  if (b.Empty() || last == std::string::npos) return {};
+  const std::size_t blanks = t.Text.size() - 1 - last;
+  if (t.HorizontalAlign == scene::THorizontalAlign::Left)
+    b.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t.Text.size());
+  return b;
+}
+
+// The texts' boxes on the plan in their own axes, along the way they read
+// and across it: the box round them, and each text's where they are more.
+TPlanText TextsOnPlan(const std::vector<scene::TSpaceText*>& texts, const scene::TAffine& fromWorld) {
+  TPlanText plan;
+  plan.Reads = ReadsOnPlan(*texts.front(), fromWorld);
+  const TPlanPoint a = plan.Reads;
+  for (const scene::TSpaceText* t : texts) {
+    const scene::TBox b = InkBounds(*t);
+    if (b.Empty()) continue;
+    const scene::TAffine toPlan = fromWorld * t->WorldMatrix();
+    std::optional<TPlanRect> box;
+    for (int c = 0; c < 8; ++c) {
+      const scene::TVec3d p =
+          toPlan.Apply({c & 1 ? b.Max.x : b.Min.x, c & 2 ? b.Max.y : b.Min.y, c & 4 ? b.Max.z : b.Min.z});
+      const double along = p.x * a.X + p.z * a.Z, across = -p.x * a.Z + p.z * a.X;
+      if (!box) box = TPlanRect{along, across, along, across};
+      box = TPlanRect{std::min(box->MinX, along), std::min(box->MinZ, across), std::max(box->MaxX, along),
+                      std::max(box->MaxZ, across)};
+    }
+    plan.Parts.push_back(*box);
+  }
+  if (plan.Parts.empty()) {
+    plan.Box = {0, 0, -1, -1};  // nothing drawn
+    return plan;
+  }
+  plan.Box = plan.Parts.front();
+  for (const TPlanRect& r : plan.Parts)
+    plan.Box = {std::min(plan.Box.MinX, r.MinX), std::min(plan.Box.MinZ, r.MinZ), std::max(plan.Box.MaxX, r.MaxX),
+                std::max(plan.Box.MaxZ, r.MaxZ)};
+  if (plan.Parts.size() == 1) plan.Parts.clear();
+  return plan;
 }
 
 // The symbol's outline on the plan: the corners of its bottom and the
@@ -54,29 +126,34 @@ std::vector<TPlanPoint> SymbolOutline(const TFloorSlot& slot, const scene::TAffi
   return points;
 }
 
-// Every symbol's texts moved, once all symbols stand, to where each reads
-// as its own cabinet's (PlacePlanTexts): a wall cabinet hangs over a base
-// cabinet, a pantry stands beside a corner cabinet, and a text left where
-// the symbol drew it would lie on another's outline or text, or pass a
-// wall onto the room's size arrows.
-void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode& plan, const TRoomSize& room,
-                      double leastTextHeight) {
+// Every symbol's texts turned to read upright and moved, once all symbols
+// stand, to where each reads as its own cabinet's (PlacePlanTexts): a wall
+// cabinet hangs over a base cabinet, a pantry stands beside a corner
+// cabinet, and a text left where the symbol drew it would lie on another's
+// outline or text, or pass a wall onto the room's size arrows. A symbol's
+// texts may be set smaller, down to `leastTextHeight`, and where nothing
+// else keeps them on their own cabinet, down to `tightTextHeight`.
+void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const std::vector<bool>& hangs, const scene::TNode& plan,
+                      const TRoomSize& room, double leastTextHeight, double tightTextHeight) {
   const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
   if (!fromWorld) return;
   std::vector<TPlanSymbol> symbols;
   std::vector<std::vector<std::vector<scene::TSpaceText*>>> groups;
-  for (const TFloorSlot* slot : slots) {
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const TFloorSlot* slot = slots[i];
     TPlanSymbol s;
     s.Outline = SymbolOutline(*slot, *fromWorld);
+    s.Hangs = hangs[i];
     groups.emplace_back();
     for (auto& g : TextGroups(*slot)) {
-      const scene::TBox box = GroupBox(g, *fromWorld);
-      if (box.Empty()) continue;
-      // Never smaller than the plan's least readable height.
+      TurnUpright(g, *fromWorld);
+      TPlanText text = TextsOnPlan(g, *fromWorld);
+      if (text.Box.MinX > text.Box.MaxX) continue;
       double height = 0;
       for (const scene::TSpaceText* t : g) height = std::max(height, double(t->TextHeight));
-      const double least = height > 0 ? std::min(1.0, leastTextHeight / height) : 1.0;
-      s.Texts.push_back({{box.Min.x, box.Min.z, box.Max.x, box.Max.z}, least});
+      text.LeastScale = height > 0 ? std::min(1.0, leastTextHeight / height) : 1.0;
+      text.TightScale = height > 0 ? std::min(text.LeastScale, tightTextHeight / height) : 1.0;
+      s.Texts.push_back(text);
       groups.back().push_back(std::move(g));
     }
     symbols.push_back(std::move(s));
@@ -94,12 +171,11 @@ void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const scene::TNode&
       // Each text's box is its size about its own position: set smaller
       // about the group's middle, the texts' positions come closer to it
       // by the same share.
-      const TPlanRect& box = symbols[i].Texts[g].Box;
-      const scene::TVec3d middle{(box.MinX + box.MaxX) / 2, 0, (box.MinZ + box.MaxZ) / 2};
+      const TPlanPoint middle = symbols[i].Texts[g].Middle();
       for (scene::TSpaceText* t : groups[i][g]) {
         const scene::TVec3d at = symbolToPlan.Apply(t->Position);
-        const scene::TVec3d to{middle.x + (at.x - middle.x) * p.Scale + p.X, at.y,
-                               middle.z + (at.z - middle.z) * p.Scale + p.Z};
+        const scene::TVec3d to{middle.X + (at.x - middle.X) * p.Scale + p.X, at.y,
+                               middle.Z + (at.z - middle.Z) * p.Scale + p.Z};
         const scene::TVec3d local = planToSymbol.Apply(to);
         t->SetPosition(local.x, local.y, local.z);
         t->TextHeight = float(double(t->TextHeight) * p.Scale);
@@ -130,6 +206,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
   const int count = std::min(Form_.Rooms().Cabinets(r), kFloorSlots);
   const float floorY = Form_.Slots->Scene().Floor->Position.y;
   std::vector<TFloorSlot*> drawn;
+  std::vector<bool> hangs;  // the stored level of each drawn entry
   for (int e = 0; e < count; ++e) {
     const std::string name = C.Name[e][r].Get();
     Form_.Slots->SelectFree(TSlotFamily::Floor);
@@ -149,6 +226,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
       label.Visible = true;
       fs.Floor->Visible = true;
       drawn.push_back(&fs);
+      hangs.push_back(look.Upper);
       continue;
     }
     Form_.Building().ProjectSlot = *slot;
@@ -162,10 +240,14 @@ void TRoomFloorPlan::BuildFloorPlan() {
     fs.Floor->SetPosition(1, 0);
     fs.Floor->Visible = true;
     drawn.push_back(&fs);
+    hangs.push_back(look.Upper);
   }
   // The texts of a cabinet too small for them may be set smaller, down to
-  // the share of the plan's height a line of the symbol may take.
-  PlaceSymbolTexts(drawn, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, kLeastPlanLineShare * PlanTextHeight());
+  // the share of the plan's height a line of the symbol may take, and
+  // where even that finds no place on or beside the cabinet (a narrow wall
+  // cabinet between others, hung over base cabinets), smaller still.
+  PlaceSymbolTexts(drawn, hangs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize,
+                   kLeastPlanLineShare * PlanTextHeight(), kTightPlanLineShare * PlanTextHeight());
   // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.

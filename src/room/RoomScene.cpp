@@ -129,14 +129,18 @@ TRoomScene TRoomScene::Build(TNode& root) {
   // texts, where the room's camera looks (the floor's X is the room's Z,
   // its Y the room's X, its Z the room's up). The front's faces the camera,
   // the side walls' are turned half-way towards the camera's side of the
-  // room so they read across it, and the rear's faces the camera standing
-  // beyond the rear wall.
+  // room so they read across it.
   constexpr double kHalf = 0.707107;
   for (auto [text, facing] : {std::pair{h.FrontText, TVec3d{0, 1, 0}}, {h.LeftText, TVec3d{-kHalf, kHalf, 0}},
-                              {h.RearText, TVec3d{0, 1, 0}}, {h.RightText, TVec3d{kHalf, kHalf, 0}}}) {
+                              {h.RightText, TVec3d{kHalf, kHalf, 0}}}) {
     text->SetOrientation(facing, {0, 0, 1});
     text->VerticalAlign = TVerticalAlign::Top;
   }
+  // The rear wall's name stands by the room's view (SizeRoom): the camera
+  // looks through the rear wall, and a name at the wall's top would hang
+  // over the ceiling in a wide normal view.
+  h.RearText->SetOrientation({0, 0, 1}, {0, -1, 0});
+  h.RearText->VerticalAlign = TVerticalAlign::Bottom;
   // A side wall's name touches its wall and reads into the room (the left
   // wall's from it, the right wall's towards it), none of it behind the wall.
   h.LeftText->HorizontalAlign = THorizontalAlign::Left;

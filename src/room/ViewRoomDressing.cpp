@@ -57,6 +57,7 @@ TRoomPlanes TViewRoomDressing::Planes() const {
   p.LeftText = Room_.LeftText;
   p.RearText = Room_.RearText;
   p.RightText = Room_.RightText;
+  p.Overhead = Overhead_;
   return p;
 }
 
@@ -88,6 +89,11 @@ void TViewRoomDressing::SetOtherGammas(TGammaGroup g, double v) {
 
 void TViewRoomDressing::SizeRoom(const TRoomSize& size) {
   trevona::SizeRoom(Planes(), size.Width, size.Depth, size.Height, LengthText);
+}
+
+void TViewRoomDressing::ShowOverheadView(bool overhead, const TRoomSize& size) {
+  Overhead_ = overhead;
+  SizeRoom(size);
 }
 
 void TViewRoomDressing::ApplyWallTiling(int tiles) {

@@ -38,6 +38,7 @@ class TViewRoomDressing : public IRoomDressing {
   void SetFirstGamma(TGammaGroup g, double v) override;
   void SetOtherGammas(TGammaGroup g, double v) override;
   void SizeRoom(const TRoomSize& size) override;
+  void ShowOverheadView(bool overhead, const TRoomSize& size) override;
   void ApplyWallTiling(int tiles) override;
   void ApplyFloorTiling(int tiles) override;
   void ApplyWallTexture(const std::string& item) override;
@@ -68,6 +69,7 @@ class TViewRoomDressing : public IRoomDressing {
   const TViewScene& View_;
   TImageCache& Cache_;
   TFurnishingDressing Furnishing_;
+  bool Overhead_ = false;  // the room seen from overhead
 };
 
 // The room's part of the dimension colours: the wall arrows and the

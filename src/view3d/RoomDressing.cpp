@@ -83,7 +83,22 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
   const double top = H - kSizeArrowDrop - 1.25 - row;
   const double in = std::min(kSideTextIn, D / 2);
   if (r.FrontText) r.FrontText->SetPosition(0, -D / 2 + kSizeArrowLift, top);
-  if (r.RearText) r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, top);
+  // The room's camera stands beyond the rear wall and looks through it. In
+  // the normal view, whose wide views show the air over the rear wall's
+  // top, the rear's lies flat on the floor along the wall, facing up and
+  // read from the camera's side, its letters' feet at the wall; from
+  // overhead, where the cabinets standing against the wall hide the floor
+  // by it, it stands upright at the wall's top facing the camera, as the
+  // others do.
+  if (r.RearText && r.Overhead) {
+    r.RearText->SetOrientation({0, 1, 0}, {0, 0, 1});
+    r.RearText->VerticalAlign = scene::TVerticalAlign::Top;
+    r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, top);
+  } else if (r.RearText) {
+    r.RearText->SetOrientation({0, 0, 1}, {0, -1, 0});
+    r.RearText->VerticalAlign = scene::TVerticalAlign::Bottom;
+    r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, kGridLift);
+  }
   if (r.LeftText) r.LeftText->SetPosition(W / 2 - kSizeArrowLift, -D / 2 + in, top);
   if (r.RightText) r.RightText->SetPosition(-W / 2 + kSizeArrowLift, -D / 2 + in, top);
 }

@@ -23,6 +23,9 @@ struct TRoomPlanes {
   scene::TArrowLine *FTWArrow = nullptr, *LFWArrow = nullptr;
   scene::TSpaceText *FTWText = nullptr, *LFWText = nullptr;
   scene::TSpaceText *FrontText = nullptr, *LeftText = nullptr, *RearText = nullptr, *RightText = nullptr;
+  // The room seen from overhead rather than from beyond its rear wall at
+  // eye level: where the rear wall's name stands (SizeRoom).
+  bool Overhead = false;
 };
 
 // Sizes and places the floor, ceiling, walls, grids, lights and the two wall
@@ -36,6 +39,7 @@ constexpr double kSizeArrowDrop = 2.0, kSizeArrowLift = 1.0;
 // The side walls' texts stand kSideTextIn from the front wall; the wall
 // names a line below the size texts.
 constexpr double kSideTextIn = 18.0;
+
 void SizeRoom(const TRoomPlanes& room, double width, double depth, double height,
               const std::function<std::string(double)>& lengthText);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "room/RoomBuild.h"
 #include "room/RoomCamera.h"
 #include "room/RoomScene.h"
+#include "support/DrawnShape.h"
 #include "support/SampleCabinets.h"
 #include "support/LongestLength.h"
 #include "view3d/Dimensions.h"
@@ -1419,6 +1421,236 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
         EXPECT_FALSE(overlap(d.box, texts[j].box)) << who << " lies on \"" << texts[j].text << "\" of " << label(texts[j].slot);
     }
   }
+}
+
+// The reported kitchen, on each wall, written in inches, decimals or mm (the
+// rear wall's in mm, "A6: 381"): a 45 corner cabinet in the corner, a 24
+// in. base, a 60 in. sink base, and two narrow wall cabinets (12 and 15
+// in.) hung over the base and over the base and the sink; and a tall 48 in.
+// cabinet set in the middle of the room as an island turned 45, 135, 225
+// and 315 degrees, in the usual room and a larger one. In a view of
+// 837 x 598 (the window's opening size), 1000 x 720 and 1366 x 768, every
+// text of the plan reads from left to right or up the page, never upside
+// down; each word stands inside its own cabinet's outline or beside it (3
+// in. at most off it), on no other cabinet's outline and, off its own, no
+// nearer to another's; no text lies on another, none passes a wall. A wall
+// cabinet's text may stand inside its own outline over the base it hangs
+// above, never on another cabinet's; no base's text lies on the wall
+// cabinet over it.
+TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheirOwnCabinet) {
+  struct Cabinet {
+    const char* name;
+    double width, depth, height;
+    bool corner45;
+  };
+  struct Entry {
+    int cabinet;  // from 1, as the label reads
+    const char* wall;
+    double distance;
+    bool upper;
+    const char* line;   // the label and the width as the plan writes them
+    const char* depth;  // the depth
+    bool island = false;
+    double turn = 0;
+  };
+  struct Layout {
+    std::string what;
+    double roomWidth, roomDepth;
+    std::function<std::string(double)> length;  // as the lengths are written
+    std::vector<Cabinet> cabinets;
+    std::vector<Entry> entries;
+  };
+  const auto inches = [](double v) { return Sixteenths(v); };
+  const auto decimals = [](double v) {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(2);
+    s << v;
+    return s.str();
+  };
+  const auto millimetres = [](double v) { return std::to_string(std::lround(v * 25.4)); };
+  const std::vector<Cabinet> kitchen = {{"Base24.dat", 24, 24, 34.5, false},  {"Corner45.dat", 36, 24, 34.5, true},
+                                        {"Sink60.dat", 60, 24, 34.5, false},  {"Tall48.dat", 48, 24, 84, false},
+                                        {"Wall12.dat", 12, 12, 30, false},    {"Wall15.dat", 15, 12, 30, false}};
+  // The kitchen on each wall, its lengths in inches, decimals or mm: a 24,
+  // a 36 corner and a 60 base, a 12 and a 15 wall cabinet (12 deep).
+  struct Written {
+    const char* unit;
+    std::function<std::string(double)> length;
+    const char *a1, *a5, *a6, *a2, *a3, *deep, *shallow;
+  };
+  const Written in{"inches", inches, "A1: 24", "A5: 12", "A6: 15", "A2: 36", "A3: 60", "24", "12"};
+  const Written dec{"decimals", decimals, "A1: 24.00", "A5: 12.00", "A6: 15.00", "A2: 36.00", "A3: 60.00", "24.00", "12.00"};
+  const Written mm{"mm", millimetres, "A1: 610", "A5: 305", "A6: 381", "A2: 914", "A3: 1524", "610", "305"};
+  std::vector<Layout> layouts;
+  for (const auto& [wall, w] : {std::pair{"Front", in}, std::pair{"Front", dec}, std::pair{"Rear", mm},
+                                std::pair{"Left", dec}, std::pair{"Right", in}})
+    layouts.push_back({std::string("the kitchen on the ") + wall + " wall in " + w.unit,
+                       216,
+                       180,
+                       w.length,
+                       kitchen,
+                       {{1, wall, 48, false, w.a1, w.deep},
+                        {5, wall, 48, true, w.a5, w.shallow},
+                        {6, wall, 60, true, w.a6, w.shallow},
+                        {2, wall, 0, false, w.a2, w.deep},
+                        {3, wall, 72, false, w.a3, w.deep}}});
+  for (const auto& [width, depth] : {std::pair{216.0, 180.0}, std::pair{360.0, 240.0}})
+    for (const double turn : {45.0, 135.0, 225.0, 315.0})
+      layouts.push_back({"the tall island turned " + std::to_string(int(turn)) + " in a room of " +
+                             std::to_string(int(width)) + " x " + std::to_string(int(depth)),
+                         width,
+                         depth,
+                         inches,
+                         {{"Tall48.dat", 48, 24, 84, false}},
+                         {{1, "Front", (width - 48) / 2, false, "A1: 48", "24", true, turn}}});
+
+  TCamera& camera = S.Root().AddChild<TCamera>("RoomCamera");
+  for (const auto& [viewWidth, viewHeight] : {std::pair{837, 598}, std::pair{1000, 720}, std::pair{1366, 768}})
+    for (const Layout& layout : layouts) {
+      SCOPED_TRACE(layout.what + " in a view of " + std::to_string(viewWidth) + " x " + std::to_string(viewHeight));
+      LayOutDimensionsOnRebuild(layout.length);
+      Form.FloorPlan().ViewWidth = viewWidth;
+      Form.FloorPlan().ViewHeight = viewHeight;
+      Form.RoomSize.Width = layout.roomWidth;
+      Form.RoomSize.Depth = layout.roomDepth;
+      std::memset(Project.get(), 0, sizeof(TProjectRecord));
+      for (std::size_t i = 0; i < layout.cabinets.size(); ++i) {
+        const Cabinet& c = layout.cabinets[i];
+        TCabinetRecord r = Named(c.name, "Oak", c.width, c.depth, c.height);
+        r.Milling[MillingItem::Corner45] = c.corner45 ? 1 : 0;
+        ASSERT_TRUE(CopyCabinetToSlot(r, *Project, int(i), TSlotCopy::KeepReserved));
+      }
+      Project->CabinetCount = int(layout.cabinets.size());
+      Form.Rooms().CabinetCount[0] = 0;
+      for (const Entry& e : layout.entries) {
+        const Cabinet& c = layout.cabinets[std::size_t(e.cabinet - 1)];
+        Form.Placement.CurrentWall = e.wall;
+        Form.Placement.FromLeft = true;
+        Form.Placement.DistanceA = e.distance;
+        Form.Placement.UpperItem = e.upper ? 1 : 0;
+        Form.Placement.Island = e.island;
+        Form.Placement.FromFront = true;
+        Form.Placement.DistanceB = (Form.RoomSize.Depth - c.depth) / 2;
+        Form.AddCabinetEntry({e.cabinet, c.name, c.width, c.depth, c.height, c.corner45, 0, 0, 0, e.turn});
+      }
+      Form.Placement.UpperItem = 0;
+      Form.Placement.Island = false;
+      Build();
+      Form.FloorPlan().ClearFloorSlots();
+      Form.FloorPlan().BuildFloorPlan();
+      const int entries = Form.Rooms().Cabinets(0);
+      ASSERT_EQ(entries, int(layout.entries.size()));
+
+      // The page as the plan's camera shows it: right and up.
+      Room->FloorPlan->Visible = true;
+      TRoomCamera::AimAtFloorPlan(camera, Room->FloorPlan);
+      const TCamera::TView v = camera.View();
+      const TVec3d right = Normalized(Cross(v.Forward, v.Up)), up = Normalized(v.Up);
+      const std::optional<TAffine> toPlan = Room->FloorPlan->WorldMatrix().Inverse();
+      ASSERT_TRUE(toPlan);
+      // A node's drawn face on the plan's floor.
+      auto onFloor = [&](const TNode& n, bool solid) {
+        const TBox b = n.LocalBounds();
+        const TAffine m = *toPlan * n.WorldMatrix();
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < 8; ++i) {
+          if (!solid && (i & 4)) continue;  // a text's face, not its extrusion
+          const TVec3d p = m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
+                                    solid ? (i & 4 ? b.Max.z : b.Min.z) : b.Max.z});
+          points.push_back({p.x, p.z});
+        }
+        return points;
+      };
+      struct Drawn {
+        int slot;
+        std::string text;
+        std::vector<std::pair<double, double>> corners;
+        std::vector<const TSpaceText*> nodes;
+      };
+      std::vector<test::TDrawnShape> outlines;
+      std::vector<Drawn> texts;
+      for (int k = 1; k <= entries; ++k) {
+        const TFloorSlot& f = Room->FloorSlots[std::size_t(k - 1)];
+        std::vector<std::pair<double, double>> outline;
+        Drawn line{k, "", {}, {}}, depth{k, "", {}, {}};
+        std::string label, width;
+        for (const auto& child : f.FL->Children()) {
+          if (const auto* cube = dynamic_cast<const TCube*>(child.get()); cube && cube->Visible)
+            for (const auto& p : onFloor(*cube, true)) outline.push_back(p);
+          const auto* t = dynamic_cast<const TSpaceText*>(child.get());
+          if (!t || !t->Visible || t->Text.empty()) continue;
+          Drawn& into = t->Name() == "RMFloor" + std::to_string(k) || t->HorizontalAlign == THorizontalAlign::Left
+                            ? line
+                            : depth;
+          (t->Name() == "RMFloor" + std::to_string(k) ? label : into.text) += t->Text;
+          for (const auto& p : onFloor(*t, false)) into.corners.push_back(p);
+          into.nodes.push_back(t);
+        }
+        line.text = label + line.text;
+        if (f.CXFloor->Visible) {
+          const TAffine m = *toPlan * f.CXFloor->WorldMatrix();
+          for (const TContour& c : f.CXFloor->Contours)
+            for (const TVec3f& n : c.Nodes) {
+              const TVec3d p = m.Apply({n.x, n.y, n.z});
+              outline.push_back({p.x, p.z});
+            }
+        }
+        const Entry& e = layout.entries[std::size_t(k - 1)];
+        EXPECT_EQ(line.text, e.line) << "slot " << k;
+        EXPECT_EQ(depth.text, e.depth) << "slot " << k;
+        outlines.push_back(test::TDrawnShape::Around(outline));
+        ASSERT_FALSE(outlines.back().Empty()) << "slot " << k;
+        texts.push_back(line);
+        if (!depth.corners.empty()) texts.push_back(depth);
+      }
+      const double halfDepth = Form.RoomSize.Depth / 2, halfWidth = Form.RoomSize.Width / 2;
+      const test::TDrawnShape room = test::TDrawnShape::Around(
+          {{-halfDepth, -halfWidth}, {halfDepth, -halfWidth}, {halfDepth, halfWidth}, {-halfDepth, halfWidth}});
+      auto label = [&](int slot) { return layout.entries[std::size_t(slot - 1)].line; };
+      std::vector<test::TDrawnShape> boxes;
+      for (const Drawn& d : texts) {
+        const std::string who = "\"" + d.text + "\" of " + label(d.slot);
+        // Each text reads from left to right, or up the page; a text that
+        // reads down the page or from right to left is upside down.
+        for (const TSpaceText* t : d.nodes) {
+          const TVec3d reads = Normalized(t->WorldMatrix().X);
+          const double r = Dot(reads, right), u = Dot(reads, up);
+          EXPECT_TRUE(r > 1e-6 || (r > -1e-6 && u > 0))
+              << who << ": \"" << t->Text << "\" reads at " << std::atan2(u, r) * 180 / M_PI << " degrees";
+        }
+        const test::TDrawnShape box = test::TDrawnShape::Around(d.corners);
+        boxes.push_back(box);
+        EXPECT_TRUE(room.Holds(box)) << who << " passes a wall";
+        // Each word of it inside its own outline, or beside it, and on no
+        // other cabinet's but one its own hangs over or stands under.
+        const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
+        for (const TSpaceText* t : d.nodes) {
+          const test::TDrawnShape word = test::TDrawnShape::Around(onFloor(*t, false));
+          const bool inOwn = own.Holds(word);
+          EXPECT_TRUE(inOwn || (!own.Meets(word) && own.Gap(word) <= 3.01))
+              << who << ": \"" << t->Text << "\""
+              << (own.Meets(word) ? " lies across its own outline"
+                                  : " stands " + std::to_string(own.Gap(word)) + " in. off its own outline");
+          for (int j = 1; j <= entries; ++j) {
+            if (j == d.slot) continue;
+            const test::TDrawnShape& other = outlines[std::size_t(j - 1)];
+            if (other.Meets(word)) {
+              const bool hangsOver = layout.entries[std::size_t(d.slot - 1)].upper && !layout.entries[std::size_t(j - 1)].upper;
+              EXPECT_TRUE(inOwn && hangsOver && own.Meets(other))
+                  << who << ": \"" << t->Text << "\" lies on " << label(j);
+            } else if (!inOwn) {
+              // Off its own outline, no other cabinet is clearly (an inch)
+              // nearer to it: it would read as that cabinet's.
+              EXPECT_GE(other.Gap(word) + 1.0, own.Gap(word))
+                  << who << ": \"" << t->Text << "\" stands nearer to " << label(j) << " than to its own cabinet";
+            }
+          }
+        }
+        for (std::size_t j = 0; j + 1 < boxes.size(); ++j)
+          EXPECT_FALSE(boxes[j].Meets(box)) << who << " lies on \"" << texts[j].text << "\" of " << label(texts[j].slot);
+      }
+    }
 }
 
 TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {

@@ -300,13 +300,21 @@ TEST_F(DressingTest, RoomPlanesFaceTheCentreAndTheNearWallLetsTheEyeIn) {
     const char* name;
     TVec3d at;  // inches, room frame
   };
-  // High on their walls, an inch off them, the side walls' near the front.
-  for (const Label& l : {Label{"FrontText", {-89, 40.75, 0}}, Label{"RearText", {89, 40.75, 0}},
+  // High on their walls, an inch off them, the side walls' near the front;
+  // the rear wall's, which the room's camera looks through, on the floor
+  // by it, and from overhead high on its wall.
+  for (const Label& l : {Label{"FrontText", {-89, 40.75, 0}}, Label{"RearText", {89, -47.75, 0}},
                          Label{"LeftText", {-72, 40.75, 107}}, Label{"RightText", {-72, 40.75, -107}}}) {
     SCOPED_TRACE(l.name);
     const TVec3d at = N(l.name).WorldMatrix().Apply({0, 0, 0}) * 32.0;
     for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(at[axis], l.at[axis], 1e-3);
   }
+  Dressing->ShowOverheadView(true, {216, 180, 96});
+  const TVec3d overhead = N("RearText").WorldMatrix().Apply({0, 0, 0}) * 32.0;
+  EXPECT_NEAR(overhead.x, 89, 1e-3);
+  EXPECT_NEAR(overhead.y, 40.75, 1e-3);
+  Dressing->ShowOverheadView(false, {216, 180, 96});
+  EXPECT_NEAR(N("RearText").WorldMatrix().Apply({0, 0, 0}).y * 32.0, -47.75, 1e-3);
 }
 
 TEST_F(DressingTest, RoomTexturesDressPlanesAndMarkTheFrontWallsLabel) {

@@ -14,11 +14,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "GlWindow.h"
 #include "ScreenLook.h"
 #include "support/ByHand.h"
+#include "support/DrawnShape.h"
 #include "support/StatusMessage.h"
 #include "ui/RealBoxes.h"
 #include "platform/qt/GLViewer.h"
@@ -871,6 +874,347 @@ TEST_F(RoomTexts, ThePlanIsFramedAgainWhenTheWindowWasResizedBehindAnotherPage) 
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
   ExpectWholePlanToRead("room_texts_plan_after_cabinet_resize.png", true);
   expectFilled("made large behind the Cabinet page");
+}
+
+// The kitchen a person reported, set with the mouse on the front wall of the
+// 216 x 180 room: a 24 in. base at 48, a 12 and a 15 in. wall cabinet hung
+// at 48 and 60 over it and the sink, a 45 corner cabinet at 0 and a 60 in.
+// sink at 72; and a tall 48 in. cabinet in the middle of the room as an
+// island turned 135 degrees. Its floor plan as the screen shows it at the
+// window's opening size, in a 1000 x 720 window and as wide as the screen
+// goes, at the Medium and the Large text size, in inches, millimetres and
+// decimals: every text of every cabinet
+// is drawn (its own colour stands inside its box), reads from left to right
+// or up the screen, never upside down; each word's box stands inside its
+// own cabinet's outline or beside it, 3 in. of the plan at most off it, on
+// no other cabinet's outline and, off its own, no nearer to another's; no
+// text lies on another. A wall cabinet's text may stand inside its own
+// outline over the base it hangs above; no base's text lies on the wall
+// cabinet over it.
+TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
+  struct Cabinet {
+    const char* name;
+    double width, depth, height;
+    bool corner45;
+  };
+  for (const Cabinet& c : {Cabinet{"Base24.k3D", 24, 24, 34.5, false}, Cabinet{"Corner45.k3D", 36, 24, 34.5, true},
+                           Cabinet{"Sink60.k3D", 60, 24, 34.5, false}, Cabinet{"Tall48.k3D", 48, 24, 84, false},
+                           Cabinet{"Wall12.k3D", 12, 12, 30, false}, Cabinet{"Wall15.k3D", 15, 12, 30, false}}) {
+    TCabinetRecord r = Form->Session().Cabinet();
+    r.FileName.Set(c.name);
+    r.dims[Dim::CabinetWidth] = c.width;
+    r.dims[Dim::CabinetDepth] = c.depth;
+    r.dims[Dim::CabinetHeight] = c.height;
+    r.Milling[MillingItem::Corner45] = c.corner45 ? 1 : 0;
+    ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / c.name, r));
+    Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / c.name});
+    if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
+    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+    ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
+    ASSERT_TRUE(Boxes.Answers.empty());
+  }
+  Boxes.Shown.clear();  // the questions whether to add to the project
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 48));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(4, 48));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(5, 60));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 0));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 72));
+  byhand::Choose(Form->findChild<QComboBox*>("PositionList"), 3);
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(Click("Island"));
+  ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+  auto* turn = Form->findChild<QLineEdit*>("RotateValue");
+  ASSERT_NE(turn, nullptr);
+  QTest::mouseClick(turn, Qt::LeftButton, Qt::NoModifier, turn->rect().center());
+  QTest::keyClick(turn, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(turn, QStringLiteral("135"));
+  ASSERT_NO_FATAL_FAILURE(Click("RotateButton"));
+  ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_EQ(rooms.Cabinets(0), 6);
+  ASSERT_EQ(rooms.Cab.Turn[5][0], 135);
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+
+  // Each entry's texts as the plan writes them, in the order set, in
+  // inches, millimetres and decimals (a whole inch's text ends in a blank
+  // no one sees, left out here).
+  struct TWritten {
+    std::array<const char*, 6> Lines, Depths;
+  };
+  const TWritten inches{{"A1: 24", "A5: 12", "A6: 15", "A2: 36", "A3: 60", "A4: 48"},
+                        {"24", "12", "12", "24", "24", "24"}};
+  const TWritten millimetres{{"A1: 610", "A5: 305", "A6: 381", "A2: 914", "A3: 1524", "A4: 1219"},
+                             {"610", "305", "305", "610", "610", "610"}};
+  const TWritten decimals{{"A1: 24.00", "A5: 12.00", "A6: 15.00", "A2: 36.00", "A3: 60.00", "A4: 48.00"},
+                          {"24.00", "12.00", "12.00", "24.00", "24.00", "24.00"}};
+  const TWritten* written = &inches;
+  TRoomScene& room = Form->RoomScene();
+  using TInk = bool (*)(QRgb);
+  const TInk red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+  const TInk blue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 140; };
+  const TInk green = [](QRgb p) { return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40; };
+  auto expectOnTheirOwn = [&](const std::string& shot) {
+    SCOPED_TRACE(shot);
+    const auto& lines = written->Lines;
+    const QImage screen = Save(shot);
+    const TViewCamera eye = Viewer->ViewCamera();
+    const int w = screen.width(), h = screen.height();
+    auto pixel = [&](const TVec3d& world) {
+      double x = -1, y = -1;
+      EXPECT_TRUE(eye.ProjectToPixel(world, w, h, x, y));
+      return std::pair{x, y};
+    };
+    // Pixels to the plan's inch where the plan lies.
+    const TAffine plan = room.FloorPlan->WorldMatrix();
+    const double floorY = room.Floor->Position.y;
+    const auto [x0, y0] = pixel(plan.Apply({0, floorY, 0}));
+    const auto [x1, y1] = pixel(plan.Apply({1, floorY, 0}));
+    const double inch = std::hypot(x1 - x0, y1 - y0);
+    ASSERT_GT(inch, 1);
+    // The plan read as the flat drawing it is: an outline where the texts
+    // lie, an inch over the floor (seen from above, a line on the floor
+    // near the plan's edge shows up to a pixel nearer its middle).
+    const std::optional<TAffine> toPlan = plan.Inverse();
+    ASSERT_TRUE(toPlan);
+    auto onTextsPlane = [&](const TVec3d& world) {
+      TVec3d p = toPlan->Apply(world);
+      p.y = floorY + 1.0;
+      return pixel(plan.Apply(p));
+    };
+    struct Drawn {
+      int slot;
+      std::string text;
+      std::vector<std::pair<double, double>> corners;
+      std::vector<std::pair<std::string, test::TDrawnShape>> words;  // each text's box
+    };
+    std::vector<test::TDrawnShape> outlines;
+    std::vector<Drawn> texts;
+    for (int k = 1; k <= 6; ++k) {
+      const TFloorSlot& f = room.FloorSlots[std::size_t(k - 1)];
+      std::vector<std::pair<double, double>> outline;
+      Drawn line{k, "", {}, {}}, depth{k, "", {}, {}};
+      std::string label;
+      for (const auto& child : f.FL->Children()) {
+        if (!child->Visible) continue;
+        const TAffine m = child->WorldMatrix();
+        const TBox b = child->LocalBounds();
+        if (child->Kind() == TNodeKind::Cube)
+          for (int i = 0; i < 8; ++i)
+            outline.push_back(onTextsPlane(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
+                                                    i & 4 ? b.Max.z : b.Min.z})));
+        if (child->Kind() != TNodeKind::SpaceText) continue;
+        const auto* t = static_cast<const TSpaceText*>(child.get());
+        const bool isLabel = t->Name() == "RMFloor" + std::to_string(k);
+        const bool isWidth = !isLabel && t->HorizontalAlign == THorizontalAlign::Left;
+        Drawn& into = isLabel || isWidth ? line : depth;
+        (isLabel ? label : into.text) += t->Text;
+        SCOPED_TRACE("\"" + t->Text + "\" of " + lines[std::size_t(k - 1)]);
+        // Its face on the screen, the way it reads, and its colour inside.
+        // Its box: a text set from its start ends its glyphs before the
+        // blanks it ends with ("24 "), which draw nothing.
+        TBox word = b;
+        if (t->HorizontalAlign == THorizontalAlign::Left) {
+          const std::size_t blanks = t->Text.size() - 1 - t->Text.find_last_not_of(' ');
+          word.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t->Text.size());
+        }
+        std::vector<std::pair<double, double>> face;
+        for (int i = 0; i < 4; ++i)
+          face.push_back(pixel(m.Apply({i & 1 ? word.Max.x : word.Min.x, i & 2 ? word.Max.y : word.Min.y, word.Max.z})));
+        const auto [ox, oy] = pixel(m.Apply({0, 0, 0}));
+        const auto [rx, ry] = pixel(m.Apply({1, 0, 0}));
+        const double along = std::hypot(rx - ox, ry - oy);
+        EXPECT_TRUE(rx - ox > 1e-3 * along || (std::abs(rx - ox) <= 1e-3 * along && ry < oy))
+            << "reads at " << std::atan2(oy - ry, rx - ox) * 180 / M_PI << " degrees on the screen";
+        // Drawn: its colour stands inside its box.
+        const test::TDrawnShape shape = test::TDrawnShape::Around(face);
+        const TInk ink = isLabel ? red : isWidth ? blue : green;
+        TScreenBox around;
+        for (const auto& [x, y] : face) around.Add(x, y);
+        int inked = 0;
+        for (int y = std::max(0, int(around.Top)); y <= std::min(h - 1, int(around.Bottom)); ++y)
+          for (int x = std::max(0, int(around.Left)); x <= std::min(w - 1, int(around.Right)); ++x)
+            inked += ink(screen.pixel(x, y)) && shape.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}});
+        EXPECT_GT(inked, 4) << "not drawn where it stands";
+        for (const auto& p : face) into.corners.push_back(p);
+        into.words.emplace_back(t->Text, shape);
+      }
+      if (f.CXFloor->Visible) {
+        const TAffine m = f.CXFloor->WorldMatrix();
+        for (const TContour& c : f.CXFloor->Contours)
+          for (const TVec3f& n : c.Nodes) outline.push_back(onTextsPlane(m.Apply({n.x, n.y, n.z})));
+      }
+      line.text = label + line.text;
+      for (std::string* t : {&line.text, &depth.text})
+        while (!t->empty() && t->back() == ' ') t->pop_back();
+      EXPECT_EQ(line.text, lines[std::size_t(k - 1)]);
+      EXPECT_EQ(depth.text, written->Depths[std::size_t(k - 1)]) << lines[std::size_t(k - 1)];
+      outlines.push_back(test::TDrawnShape::Around(outline));
+      ASSERT_FALSE(outlines.back().Empty()) << lines[std::size_t(k - 1)];
+      texts.push_back(line);
+      if (!depth.corners.empty()) texts.push_back(depth);
+    }
+    std::vector<test::TDrawnShape> boxes;
+    for (const Drawn& d : texts) {
+      const std::string who = "\"" + d.text + "\" of " + lines[std::size_t(d.slot - 1)];
+      const test::TDrawnShape box = test::TDrawnShape::Around(d.corners);
+      boxes.push_back(box);
+      // Each word inside its own outline or beside it (3 in. at most off
+      // it), on no other cabinet's outline but one its own hangs over, and,
+      // off its own, no other cabinet's clearly (an inch) nearer to it.
+      const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
+      for (const auto& [text, word] : d.words) {
+        const bool inOwn = own.Holds(word);
+        EXPECT_TRUE(inOwn || (!own.Meets(word) && own.Gap(word) <= 3.01 * inch))
+            << who << ": \"" << text << "\""
+            << (own.Meets(word) ? " lies across its own outline"
+                                : " stands " + std::to_string(own.Gap(word) / inch) + " in. off its own outline");
+        for (int j = 1; j <= 6; ++j) {
+          if (j == d.slot) continue;
+          const test::TDrawnShape& other = outlines[std::size_t(j - 1)];
+          if (other.Meets(word)) {
+            // The wall cabinets are A5 and A6, the second and third set.
+            const bool hangsOver = (d.slot == 2 || d.slot == 3) && j != 2 && j != 3;
+            EXPECT_TRUE(inOwn && hangsOver && own.Meets(other))
+                << who << ": \"" << text << "\" lies on " << lines[std::size_t(j - 1)];
+          } else if (!inOwn) {
+            EXPECT_GE(other.Gap(word) + inch, own.Gap(word))
+                << who << ": \"" << text << "\" stands nearer to " << lines[std::size_t(j - 1)]
+                << " than to its own cabinet";
+          }
+        }
+      }
+      for (std::size_t j = 0; j + 1 < boxes.size(); ++j)
+        EXPECT_FALSE(boxes[j].Meets(box)) << who << " lies on \"" << texts[j].text << "\"";
+    }
+  };
+
+  const QSize opening = Form->size(), least = Form->minimumSizeHint();
+  const QSize widest(Form->screen()->availableGeometry().width(), 768);
+  auto resize = [&](QSize size) {
+    size = size.expandedTo(least);
+    Form->windowHandle()->resize(size);
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == size; }))
+        << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
+    Quiet();
+  };
+  // In inches at the Medium text size, then at the Large (the plan off, the
+  // size chosen, the plan on again), then in millimetres and in decimals,
+  // each chosen from the "Views" menu while the plan shows.
+  const struct {
+    const char* tag;
+    const char* action;  // chosen before
+    const TWritten* lengths;
+  } steps[] = {{"inches", nullptr, &inches},
+               {"inches_large", "TextLarge", &inches},
+               {"millimetres", "FractionSelect", &millimetres},
+               {"decimals", "DecimalOn", &decimals}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.tag);
+    if (step.action && std::string(step.action) == "TextLarge") {
+      ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+      ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction(step.action)));
+      Quiet();
+      ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+    } else if (step.action) {
+      ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>(step.action)));
+      Quiet();
+    }
+    written = step.lengths;
+    for (const auto& [size, what] : {std::pair{opening, "opening"}, std::pair{QSize(1000, 720), "1000x720"},
+                                     std::pair{widest, "widest"}}) {
+      ASSERT_NO_FATAL_FAILURE(resize(size));
+      ASSERT_TRUE(room.FloorPlan->IsShown());
+      std::cout << what << ": the view " << Viewer->width() << " x " << Viewer->height() << std::endl;
+      expectOnTheirOwn(std::string("room_texts_plan_kitchen_") + what + "_" + step.tag + ".png");
+    }
+  }
+}
+
+// A room 120 deep, the window as large as the screen and the Position
+// page's altitude bar at its widest view: the room's camera stands beyond
+// the rear wall, which it looks through, and the rear wall's name lies on
+// the floor along the wall, reading from left to right; it never hangs over
+// the ceiling. From overhead it stands at the wall's top, and a press on it
+// chooses the rear wall; back in the normal view it lies on the floor again.
+TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  Answer(120);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  const QRect screen = Form->screen()->availableGeometry();
+  Form->windowHandle()->resize(screen.size());
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == screen.size(); }))
+      << Form->width() << "x" << Form->height();
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_NE(altitude, nullptr);
+  byhand::SlideTo(altitude, altitude->minimum());
+  ASSERT_EQ(altitude->value(), altitude->minimum());
+  Quiet();
+  TRoomScene& room = Form->RoomScene();
+  const TSpaceText& rear = *room.RearText;
+  ASSERT_TRUE(rear.IsShown());
+  // The floor as the screen shows it: the polygon of its corners.
+  auto onScreen = [&](const TNode& n, bool face) {
+    const TViewCamera eye = Viewer->ViewCamera();
+    const TAffine m = n.WorldMatrix();
+    const TBox b = n.LocalBounds();
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 8; ++i) {
+      if (face && (i & 4)) continue;
+      double x, y;
+      if (eye.ProjectToPixel(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
+                                      face ? b.Max.z : (i & 4 ? b.Max.z : b.Min.z)}),
+                             Viewer->width(), Viewer->height(), x, y))
+        points.push_back({x, y});
+    }
+    return test::TDrawnShape::Around(points);
+  };
+  const QImage normal = Save("room_texts_rear_wall_name_widest.png");
+  const test::TDrawnShape floor = onScreen(*room.Floor, true), name = onScreen(rear, true);
+  const test::TDrawnShape view =
+      test::TDrawnShape::Around({{0, 0}, {double(normal.width()), 0}, {double(normal.width()), double(normal.height())},
+                                 {0, double(normal.height())}});
+  ASSERT_FALSE(floor.Empty());
+  if (!name.Empty() && view.Meets(name)) {
+    EXPECT_TRUE(floor.Holds(name)) << "\"Rear Wall\" shows off the floor, over the ceiling";
+    EXPECT_TRUE(ReadsUpright(rear));
+  }
+
+  // From overhead, where the cabinets along the rear wall would hide the
+  // floor by it, the name stands at the wall's top as the others do,
+  // upright, and a press on it chooses the rear wall: the name turns red.
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  Save("room_texts_rear_wall_name_overhead.png");
+  const test::TDrawnShape nameFromAbove = onScreen(rear, true);
+  ASSERT_TRUE(view.Holds(nameFromAbove));
+  EXPECT_TRUE(ReadsUpright(rear));
+  EXPECT_NEAR(rear.WorldMatrix().T.y, room.FrontText->WorldMatrix().T.y, 1e-4) << "as high as the front wall's name";
+  ASSERT_NE(Form->CabForm().Placement.CurrentWall, "Rear");
+  ASSERT_NO_FATAL_FAILURE(PressOn(&rear));
+  EXPECT_EQ(Form->CabForm().Placement.CurrentWall, "Rear");
+  auto redIn = [&](const QImage& shot, const test::TDrawnShape& where) {
+    TScreenBox box;
+    for (const auto& [x, y] : where.Points) box.Add(x, y);
+    int red = 0;
+    for (int y = std::max(0, int(box.Top)); y <= std::min(shot.height() - 1, int(box.Bottom)); ++y)
+      for (int x = std::max(0, int(box.Left)); x <= std::min(shot.width() - 1, int(box.Right)); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        red += qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110;
+      }
+    return red;
+  };
+  EXPECT_GT(redIn(Save("room_texts_rear_wall_chosen.png"), nameFromAbove), 4)
+      << "the chosen wall's name is not drawn red where it stands";
+  // Back in the normal view, the name lies on the floor again, red.
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  const QImage back = Save("room_texts_rear_wall_name_back.png");
+  const test::TDrawnShape nameBack = onScreen(rear, true);
+  ASSERT_TRUE(view.Holds(nameBack));
+  EXPECT_TRUE(onScreen(*room.Floor, true).Holds(nameBack)) << "\"Rear Wall\" shows off the floor, over the ceiling";
+  EXPECT_GT(redIn(back, nameBack), 4);
 }
 
 }  // namespace
