@@ -47,26 +47,32 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   return data;
 }
 
+namespace {
+// Everything an open descriptor holds from where it stands to its end; no
+// value when a read fails on the way.
+std::optional<std::string> ReadToEnd(int fd) {
+  std::string bytes;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return bytes;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+}  // namespace
+
 std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links) {
   // Not blocking: a pipe at the name is no file and must not hold the read.
   const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (links) *links = static_cast<std::uint64_t>(st.st_nlink);
-  std::string bytes;
-  char chunk[1 << 16];
-  while (read) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      read = n == 0;
-      break;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
+  std::optional<std::string> bytes;
+  if (regular) bytes = ReadToEnd(fd);
   ::close(fd);
-  if (!read) return std::nullopt;
   return bytes;
 }
 
@@ -770,20 +776,9 @@ std::optional<std::string> ReadOwnRecord(int folder, const std::string& name, st
   if (fd < 0) return std::nullopt;
   std::optional<std::string> text;
   if (::fstat(fd, st) == 0 && S_ISREG(st->st_mode) && st->st_nlink == 1) {
-    std::string bytes;
-    char chunk[1 << 16];
-    bool whole = true;
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        whole = n == 0;
-        break;
-      }
-      bytes.append(chunk, static_cast<std::size_t>(n));
-    }
+    const std::optional<std::string> bytes = ReadToEnd(fd);
     std::string_view rest;
-    if (whole && IsOwnRecord(kind, fd, bytes, &rest)) text = std::string(rest);
+    if (bytes && IsOwnRecord(kind, fd, *bytes, &rest)) text = std::string(rest);
   }
   ::close(fd);
   return text;
@@ -1097,25 +1092,14 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
     ::close(fd);
     return true;
   }
-  std::string bytes;
-  char chunk[1 << 16];
-  bool whole = true;
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      whole = n == 0;
-      break;
-    }
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
+  const std::optional<std::string> bytes = ReadToEnd(fd);
   // Only a record a run of this program made, as its first line tells: a
   // file of the person's at such a name, a record of an earlier version
   // (which names its files without what tells them from a file made at
   // their names since) or one cut short before its first line is neither
   // obeyed nor removed.
   std::string_view text;
-  if (!whole || st.st_nlink != 1 || !IsOwnRecord(kRunRecordKind, fd, bytes, &text)) {
+  if (!bytes || st.st_nlink != 1 || !IsOwnRecord(kRunRecordKind, fd, *bytes, &text)) {
     ::close(fd);
     return true;
   }
