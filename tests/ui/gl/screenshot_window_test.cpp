@@ -193,6 +193,23 @@ class ScreenShotWindow : public ::testing::Test {
     for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(30);
     return true;
   }
+  // A job print of the three cabinets with a cut list each, its clocks at
+  // half a second, stopped with its Stop button while it shows the cabinet
+  // at `index` (0 for the first) before that cabinet's page.
+  [[nodiscard]] bool StopAJobPrintAtCabinet(IPrintSystem& system, int index) {
+    if (!ReadyJobPrint(system)) return false;
+    for (const char* name : {"JobPrintingA", "JobPrintingB"}) Form->SessionTimer(name)->setInterval(500);
+    TPrintCommands& job = Form->OutputMenus().PrintCommands();
+    if (!byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("AllCabinetsJobCutList"))) return false;
+    if (!WaitUntil([&] {
+          return job.JobRunning && job.JobPrintIndex == index && Form->SessionTimer("JobPrintingB")->isActive();
+        }))
+      return false;
+    auto* stop = Form->findChild<QPushButton*>("JobPrintStop");
+    if (!stop || !stop->isVisible()) return false;
+    QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
+    return WaitUntil([&] { return !job.Printing() && !Form->Printer().Waiting(); });
+  }
   // No single-shot clock of the window is armed: what a page change or a
   // click started has run.
   bool Settled() const {
@@ -1157,16 +1174,7 @@ TEST_F(ScreenShotWindow, AJobPrintStoppedPartWayIsToldAndTitledAsStopped) {
   ASSERT_TRUE(Open("trevona-jobstop"));
   TMainForm& form = *Form;
   TNoQueues none;
-  ASSERT_TRUE(ReadyJobPrint(none));
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(500);
-  TPrintCommands& job = form.OutputMenus().PrintCommands();
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(WaitUntil(
-      [&] { return job.JobRunning && job.JobPrintIndex == 2 && form.SessionTimer("JobPrintingB")->isActive(); }));
-  auto* stop = form.findChild<QPushButton*>("JobPrintStop");
-  ASSERT_TRUE(stop && stop->isVisible());
-  QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
-  ASSERT_TRUE(WaitUntil([&] { return !job.JobUnderWay() && !form.Printer().Written().empty(); }));
+  ASSERT_TRUE(StopAJobPrintAtCabinet(none, 2));
   ExpectNothingMoreOfTheJob(form);
   ASSERT_EQ(form.Printer().Written().size(), 1u);
   const fs::path pdf = form.Printer().Written()[0];
@@ -1189,16 +1197,7 @@ TEST_F(ScreenShotWindow, AJobPrintStoppedBeforeItsFirstPageSaysSo) {
   ASSERT_TRUE(Open("trevona-jobstopfirst"));
   TMainForm& form = *Form;
   TNoQueues none;
-  ASSERT_TRUE(ReadyJobPrint(none));
-  for (const char* name : {"JobPrintingA", "JobPrintingB"}) form.SessionTimer(name)->setInterval(500);
-  TPrintCommands& job = form.OutputMenus().PrintCommands();
-  ASSERT_TRUE(byhand::ChooseMenu(form.menuBar(), form.SessionAction("AllCabinetsJobCutList")));
-  ASSERT_TRUE(WaitUntil(
-      [&] { return job.JobRunning && job.JobPrintIndex == 0 && form.SessionTimer("JobPrintingB")->isActive(); }));
-  auto* stop = form.findChild<QPushButton*>("JobPrintStop");
-  ASSERT_TRUE(stop && stop->isVisible());
-  QTest::mouseClick(stop, Qt::LeftButton, Qt::NoModifier, stop->rect().center());
-  ASSERT_TRUE(WaitUntil([&] { return !job.Printing() && !form.Printer().Waiting(); }));
+  ASSERT_TRUE(StopAJobPrintAtCabinet(none, 0));
   ExpectNothingMoreOfTheJob(form);
   EXPECT_TRUE(form.Printer().Written().empty()) << form.Printer().Written().front();
   const QString told = QStringLiteral("Job print stopped before any cabinet.");
