@@ -174,18 +174,26 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, TWriteMode 
   return WriteWholeFileIn(AT_FDCWD, path, bytes, mode, stamp);
 }
 
+bool PutTemporaryInPlace(int folder, int fd, const std::string& tmp, const std::string& name, std::string_view bytes,
+                         TFileStamp* stamp, TWriteFailure* failure) {
+  int error = WriteAndClose(fd, bytes, stamp);
+  if (error != 0) {
+    RemoveTemporaryIn(folder, tmp);
+  } else if (!MoveIntoPlaceIn(folder, tmp, name)) {
+    error = errno;
+  }
+  if (error == 0) return true;
+  if (failure) *failure = {error, false};
+  errno = error;
+  return false;
+}
+
 bool WriteWholeFileIn(int folder, const std::string& name, std::string_view bytes, TWriteMode mode,
                       TFileStamp* stamp) {
   if (mode == TWriteMode::Replace) ::unlinkat(folder, name.c_str(), 0);
   std::string tmp;
   const int fd = OpenTemporaryIn(folder, name, tmp);
-  if (fd < 0) return false;
-  if (const int error = WriteAndClose(fd, bytes, stamp); error != 0) {
-    RemoveTemporaryIn(folder, tmp);
-    errno = error;
-    return false;
-  }
-  return MoveIntoPlaceIn(folder, tmp, name);
+  return fd >= 0 && PutTemporaryInPlace(folder, fd, tmp, name, bytes, stamp);
 }
 
 std::string TWriteFailure::Reason(const std::string& path) const {
@@ -387,20 +395,12 @@ bool TDxfRunFiles::WriteSafeIn(int folder, const std::string& name, std::string_
     Settle(kNoneMadeField);
     return false;
   }
-  // The temporary is the file that will stand at the name.
+  // The temporary is the file that will stand at the name: the record knows
+  // it by its identity before a byte goes in.
   Settle(Identity_);
-  if (const int error = WriteAndClose(fd, bytes, stamp); error != 0) {
-    RemoveTemporaryIn(folder, tmp);
-    Failure_ = {error, false};
-    Settle(kNoneMadeField);
-    return false;
-  }
-  if (!MoveIntoPlaceIn(folder, tmp, name)) {
-    Failure_ = {errno, false};
-    Settle(kNoneMadeField);
-    return false;
-  }
-  return true;
+  if (PutTemporaryInPlace(folder, fd, tmp, name, bytes, stamp, &Failure_)) return true;
+  Settle(kNoneMadeField);
+  return false;
 }
 
 namespace {
@@ -677,15 +677,10 @@ std::optional<std::string> TDxfRunFiles::ReadAsWritten(const std::string& path, 
     // The file the run made, holding what it wrote: one put at the name
     // since is another file, and one changed in place holds other bytes.
     same = static_cast<std::uint64_t>(st.st_size) == k.Bytes.size() && IdentityField(fd) == k.Identity;
-    std::string read(k.Bytes.size() + 1, '\0');
-    std::size_t got = 0;
-    while (same && got < read.size()) {
-      const ssize_t n = ::read(fd, read.data() + got, read.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
+    if (same) {
+      const std::optional<std::string> read = ReadToEnd(fd);
+      same = read && *read == k.Bytes;
     }
-    same = same && got == k.Bytes.size() && std::string_view(read.data(), got) == k.Bytes;
   }
   ::close(fd);
   if (!same) return std::nullopt;

@@ -57,6 +57,14 @@ struct TWriteFailure {
   std::string Reason(const std::string& path) const;
 };
 
+// The temporary `tmp` of the open folder `folder`, just made and open at
+// `fd` (OpenTemporaryIn), written whole with `bytes`, closed and put in
+// place as the file `name`; taken out again where that fails, and what
+// stopped it goes to `failure` and errno. The file's state after the write
+// goes to `stamp` when asked for.
+bool PutTemporaryInPlace(int folder, int fd, const std::string& tmp, const std::string& name, std::string_view bytes,
+                         TFileStamp* stamp = nullptr, TWriteFailure* failure = nullptr);
+
 // What a run keeps of a file it wrote (TDxfRunFiles::WritePartFile).
 enum class TKeep {
   Nothing,

@@ -498,14 +498,9 @@ TWriteFailure WriteIn(int folder, const std::string& name, const std::string& by
   std::string tmp;
   const int fd = OpenTemporaryIn(folder, name, tmp);
   if (fd < 0) return {errno, true};
-  int error = WriteAllTo(fd, bytes) ? 0 : errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    RemoveTemporaryIn(folder, tmp);
-    return {error, false};
-  }
-  if (!MoveIntoPlaceIn(folder, tmp, name)) return {errno, false};
-  return {};
+  TWriteFailure failure;
+  PutTemporaryInPlace(folder, fd, tmp, name, bytes, nullptr, &failure);
+  return failure;
 }
 
 // The names in the open folder `folder`, as it was opened: a link put at

@@ -47,9 +47,6 @@ std::optional<std::string> ReadWholeFile(const fs::path& path) {
   return data;
 }
 
-namespace {
-// Everything an open descriptor holds from where it stands to its end; no
-// value when a read fails on the way.
 std::optional<std::string> ReadToEnd(int fd) {
   std::string bytes;
   char chunk[1 << 16];
@@ -61,7 +58,6 @@ std::optional<std::string> ReadToEnd(int fd) {
     bytes.append(chunk, static_cast<std::size_t>(n));
   }
 }
-}  // namespace
 
 std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links) {
   // Not blocking: a pipe at the name is no file and must not hold the read.
@@ -288,13 +284,11 @@ std::string OwnTemporaryRecord(unsigned n) {
   return name;
 }
 
-// What tells one file from another made later at the same name: its inode,
-// and its birth time where the file system keeps one (an inode freed is
-// soon given to the next new file). Empty for anything but a regular file.
 // Writes `value` in decimal at `at`; the end. A run writes three of these
-// for each of its thousands of files.
+// for each of its thousands of files: two digits at a time from the end of
+// a buffer, with no count of the digits first, costs a run less than
+// std::to_chars, which counts them.
 char* PutDecimal(char* at, std::uint64_t value) {
-  // Two digits at a time, from the end of a buffer of the most there can be.
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -319,8 +313,10 @@ char* PutDecimal(char* at, std::uint64_t value) {
   return at + n;
 }
 
-// The identity of the file, written at `out` (kIdentityRoom bytes); its
-// length, 0 for anything but a regular file.
+// What tells one file from another made later at the same name: its inode,
+// and its birth time where the file system keeps one (an inode freed is
+// soon given to the next new file). Written at `out` (kIdentityRoom bytes);
+// its length, 0 for anything but a regular file.
 std::size_t FileIdentityIn(int folder, const char* name, int flags, char* out) {
   struct statx st;
   if (::statx(folder, name, flags | AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
@@ -437,8 +433,7 @@ namespace {
 // file is made, so a record names each temporary once, on one line.
 // The field holds the file's identity (FileIdentity); or, before the file
 // is made, "-", a tab and the time (seconds "." nanoseconds) before it was
-// made; or "-", a tab and "-" for a name at which none was made.
-constexpr std::string_view kNoneMade = kNoneMadeField;
+// made; or kNoneMadeField for a name at which none was made.
 
 // The place of a temporary's field in this program's record of a folder,
 // and which file that record was: a record made again since (the first one
@@ -574,7 +569,7 @@ void SettleTemporary(const TNamedAt& named, std::string_view field) {
 // The temporary `named` names was not made: its field says so, and it
 // counts no more.
 void NoneMade(const TNamedAt& named) {
-  SettleTemporary(named, kNoneMade);
+  SettleTemporary(named, kNoneMadeField);
   TOpenTemporaries& open = OpenTemporaries();
   std::lock_guard<std::mutex> hold(open.Lock);
   if (open.Pid == ThisPid()) ForgetTemporary(open, named.Folder);

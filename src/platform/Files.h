@@ -41,6 +41,9 @@ std::optional<std::string> ReadWholeFile(const fs::path& path);
 // path) whole, never through a link at its name; nothing for anything else.
 // The number of names the file has goes to `links` when asked for.
 std::optional<std::string> ReadWholeFileIn(int folder, const std::string& name, std::uint64_t* links = nullptr);
+// Everything the open descriptor `fd` holds from where it stands to its
+// end; nothing when a read fails on the way.
+std::optional<std::string> ReadToEnd(int fd);
 // Size of a regular file; nothing for anything else.
 std::optional<std::uintmax_t> RegularFileSize(const fs::path& path);
 // The usual message for a file that cannot be read.
