@@ -42,6 +42,39 @@ TCabinetRecord Named(const std::string& name, const std::string& wood, double wi
   return r;
 }
 
+// The room's length questions asked through the fraction window, as its
+// pages ask them, answered by what a test types into it.
+struct TTypedLengths {
+  TFraction Fraction;
+  TScriptedFractionWindow Window;
+  TFractionInput Input;
+  std::vector<std::string> Said;  // what each Enter said; empty: taken
+
+  explicit TTypedLengths(TCabForm& form) {
+    Fraction.SetWindow(&Window);
+    Fraction.SetInput(&Input);
+    form.AskLength = [this](const std::string& title, double value) -> std::optional<double> {
+      Fraction.Title = title;
+      Fraction.DataWhole = std::trunc(value);
+      Fraction.DataFraction = value - Fraction.DataWhole;
+      if (!Fraction.Execute()) return std::nullopt;
+      return Fraction.RealValue;
+    };
+  }
+  TTypedLengths(const TTypedLengths&) = delete;
+  TTypedLengths& operator=(const TTypedLengths&) = delete;
+
+  // The next question answered with `text` typed in `mode`, then Enter.
+  void Type(TUnitMode mode, const std::string& text) {
+    Fraction.FractionOn = mode == TUnitMode::Fractions;
+    Fraction.DecimalOn = mode == TUnitMode::Decimals;
+    Window.Steps.push_back([this, text](TFractionInput& in) {
+      in.EditChanged(text);
+      Said.push_back(in.PressEnter());
+    });
+  }
+};
+
 // A project of three cabinets (a base, a hanging wall cabinet and an
 // island), a room scene, the editor's working cabinet and model.
 class RoomBuild : public ::testing::Test {
@@ -429,28 +462,9 @@ TEST_F(RoomBuild, ALengthPastTheLongestMovesNothingAndWritesNoRoomFile) {
   Build();
   Working = Named("Base.dat", "Oak", 36, 24, 34.5);
   Model->Rebuild();
-  TFraction fraction;
-  TScriptedFractionWindow window;
-  TFractionInput input;
-  fraction.SetWindow(&window);
-  fraction.SetInput(&input);
-  // Asked as the room page asks.
-  Form.AskLength = [&](const std::string& title, double value) -> std::optional<double> {
-    fraction.Title = title;
-    fraction.DataWhole = std::trunc(value);
-    fraction.DataFraction = value - fraction.DataWhole;
-    if (!fraction.Execute()) return std::nullopt;
-    return fraction.RealValue;
-  };
-  std::vector<std::string> said;
-  const auto type = [&](TUnitMode mode, const std::string& text) {
-    fraction.FractionOn = mode == TUnitMode::Fractions;
-    fraction.DecimalOn = mode == TUnitMode::Decimals;
-    window.Steps.push_back([&said, text](TFractionInput& in) {
-      in.EditChanged(text);
-      said.push_back(in.PressEnter());
-    });
-  };
+  TTypedLengths typed(Form);
+  std::vector<std::string>& said = typed.Said;
+  const auto type = [&typed](TUnitMode mode, const std::string& text) { typed.Type(mode, text); };
   using E = TRoomPlacing::TPlacementEdit;
   const struct {
     const char* Field;
@@ -948,18 +962,7 @@ TEST_F(RoomBuild, FloorPlanDrawsEachCabinetWhereTheRoomPutsItFromEitherEndOfEver
   // end; A3 is an island off the left wall, measured from its left end and
   // from the right wall.
   ASSERT_TRUE(CopyCabinetToSlot(Named("Base.dat", "Oak", 24, 24, 34.5), *Project, 0, TSlotCopy::KeepReserved));
-  TFraction fraction;
-  TScriptedFractionWindow window;
-  TFractionInput input;
-  fraction.SetWindow(&window);
-  fraction.SetInput(&input);
-  Form.AskLength = [&](const std::string& title, double value) -> std::optional<double> {
-    fraction.Title = title;
-    fraction.DataWhole = std::trunc(value);
-    fraction.DataFraction = value - fraction.DataWhole;
-    if (!fraction.Execute()) return std::nullopt;
-    return fraction.RealValue;
-  };
+  TTypedLengths typed(Form);
   struct TUnit {
     TUnitMode Mode;
     double Inch;                            // one of the unit, in inches
@@ -977,15 +980,8 @@ TEST_F(RoomBuild, FloorPlanDrawsEachCabinetWhereTheRoomPutsItFromEitherEndOfEver
     else text << v;
     return text.str();
   };
-  std::vector<std::string> said;
-  const auto type = [&](const std::string& text) {
-    fraction.FractionOn = unit->Mode == TUnitMode::Fractions;
-    fraction.DecimalOn = unit->Mode == TUnitMode::Decimals;
-    window.Steps.push_back([&said, text](TFractionInput& in) {
-      in.EditChanged(text);
-      said.push_back(in.PressEnter());
-    });
-  };
+  std::vector<std::string>& said = typed.Said;
+  const auto type = [&](const std::string& text) { typed.Type(unit->Mode, text); };
   // How far in from a wall of the room the nearest side of a box stands, in
   // millimetres (x runs from the front wall to the rear, z from the right
   // wall to the left), and how far its far side.

@@ -49,10 +49,6 @@ inline std::pair<int, int> InkAcross(const QImage& picture) {
   return {left, right};
 }
 
-// Whether `words`, drawn by `widget` in its `room`, read whole in the
-// window: the widget shown, the room inside the window and not cut off by
-// the widgets around it, wide and high enough for the words in the
-// widget's font, and ink in the picture across about the words' width.
 // What the window shows in `room` of `widget`: offscreen the window's own
 // drawing, on an X server the screen; a null image when neither can be had.
 inline QImage DrawnPicture(const QWidget& window, const QWidget& widget, const QRect& room) {
@@ -68,14 +64,30 @@ inline QImage DrawnPicture(const QWidget& window, const QWidget& widget, const Q
   return picture.convertToFormat(QImage::Format_RGB32).scaled(room.size());
 }
 
-inline bool DrawnWhole(const QWidget& window, const QWidget& widget, const QRect& room, const QString& words) {
-  if (!widget.isVisible() || words.isEmpty()) return false;
+// Whether `room` of `widget` is in sight in the window: the widget shown,
+// the room inside the window and not cut off by the widgets around it.
+inline bool InSight(const QWidget& window, const QWidget& widget, const QRect& room) {
+  if (!widget.isVisible() || room.isEmpty()) return false;
   const QRect inWindow(widget.mapTo(&window, room.topLeft()), room.size());
   if (!window.rect().contains(inWindow)) return false;
-  if (!(QRegion(room) - widget.visibleRegion()).isEmpty()) return false;
+  return (QRegion(room) - widget.visibleRegion()).isEmpty();
+}
+
+// Whether `words` in `widget`'s font fit its `room`, and the room is in
+// sight: a text too short to be known by its ink (a page's number) is
+// known to show by this.
+inline bool RoomForWords(const QWidget& window, const QWidget& widget, const QRect& room, const QString& words) {
+  if (words.isEmpty() || !InSight(window, widget, room)) return false;
   const QFontMetrics metrics(widget.font());
-  const int wide = metrics.horizontalAdvance(words);
-  if (wide > room.width() || metrics.height() > room.height()) return false;
+  return metrics.horizontalAdvance(words) <= room.width() && metrics.height() <= room.height();
+}
+
+// Whether `words`, drawn by `widget` in its `room`, read whole in the
+// window: room for them in sight, and ink in the picture across about the
+// words' width.
+inline bool DrawnWhole(const QWidget& window, const QWidget& widget, const QRect& room, const QString& words) {
+  if (!RoomForWords(window, widget, room, words)) return false;
+  const int wide = QFontMetrics(widget.font()).horizontalAdvance(words);
   const QImage picture = DrawnPicture(window, widget, room);
   if (picture.isNull()) return false;
   const auto [left, right] = InkAcross(picture);

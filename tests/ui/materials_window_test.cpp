@@ -283,6 +283,7 @@ TEST_F(PagesWindow, ChangePartInProjectShowsTheEditorsCabinetOnTheSetPage) {
     test::TRealBoxes boxes(&Boxes);
     boxes.Steps = {test::TBoxStep::Yes};
     ASSERT_TRUE(change->isVisible());
+    ASSERT_EQ(Form->childAt(change->mapTo(Form.get(), change->rect().center())), change) << "the button is covered";
     byhand::Press(change);
     ASSERT_TRUE(test::WaitPastPostedEvents());
     ASSERT_EQ(boxes.Shown.size(), 1u);

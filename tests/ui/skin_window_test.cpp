@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -37,6 +38,27 @@ namespace trevona {
 namespace {
 
 using SkinWindow = PagesWindow;
+
+// A command of the designer's own menus, chosen by mouse as a person does.
+bool ChooseInDesigner(TGradientForm& designer, const char* name) {
+  auto* menus = designer.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
+  return byhand::ChooseMenu(menus, designer.findChild<QAction*>(QString::fromLatin1(name)));
+}
+
+// Once the file form of the kind asked for stands as the modal window,
+// `act` is done on it, once, as a person meets it.
+void WhenFileFormStands(bool save, std::function<void(TFileForm&)> act) {
+  auto* watch = new QTimer;
+  watch->setInterval(10);
+  QObject::connect(watch, &QTimer::timeout, [watch, save, act = std::move(act)] {
+    TFileForm* form = TFileDialogForms::Form(save);
+    if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
+    watch->stop();
+    watch->deleteLater();
+    act(*form);
+  });
+  watch->start();
+}
 
 TEST_F(SkinWindow, ChoosingASchemeColoursTheWindow) {
   TXiGradient& skin = Form->XiGradient1();
@@ -213,8 +235,7 @@ TEST_F(SkinWindow, DesignerWritesTheBarsIntoTheScheme) {
     // The second tab colour is kept in the scheme.
     byhand::Choose(f.TabColors(), 1);
     EXPECT_EQ(skin.SkinScheme.TabIndex, 1);
-    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
-    EXPECT_TRUE(byhand::ChooseMenu(menus, f.findChild<QAction*>(QStringLiteral("Action1"))));  // Files, Exit
+    EXPECT_TRUE(ChooseInDesigner(f, "Action1"));  // Files, Exit
     EXPECT_FALSE(f.isVisible());
   };
   QAction* custom = Form->findChild<QAction*>(QStringLiteral("CustomColors"));
@@ -331,10 +352,7 @@ TEST_F(SkinWindow, DesignerSavesSchemesSafely) {
   Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     f.show();  // shown as its own exec would, so its menus open by mouse
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
-    const auto choose = [&](const char* name) {
-      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
-    };
+    const auto choose = [&f](const char* name) { return ChooseInDesigner(f, name); };
     byhand::SlideTo(f.Bar(0, 0), 1);
     Boxes.Answers = {TBoxButton::Yes};
     EXPECT_TRUE(choose("Save"));  // back into the chosen file, once asked
@@ -398,10 +416,7 @@ TEST_F(SkinWindow, SaveAsksBeforeReplacingAndTheListNamesTheSchemeInUse) {
   Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
-    const auto choose = [&](const char* name) {
-      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
-    };
+    const auto choose = [&f](const char* name) { return ChooseInDesigner(f, name); };
     byhand::Choose(f.Scheme(), sky);
     ASSERT_EQ(f.Scheme()->currentText(), QStringLiteral("Sky.tbf"));
     byhand::SlideTo(f.Bar(0, 0), 7);
@@ -446,28 +461,18 @@ TEST_F(SkinWindow, ASchemeSavedByNameIsListedAndOpensAgain) {
   // The form of the kind asked for, once shown: the name typed into it and
   // Enter pressed, as a person does.
   const auto typeInForm = [](bool save, const char* name) {
-    auto* watch = new QTimer;
-    watch->setInterval(10);
-    QObject::connect(watch, &QTimer::timeout, [watch, save, name] {
-      TFileForm* form = TFileDialogForms::Form(save);
-      if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
-      watch->stop();
-      watch->deleteLater();
-      QWidget* edit = form->focusWidget();
+    WhenFileFormStands(save, [name](TFileForm& form) {
+      QWidget* edit = form.focusWidget();
       ASSERT_NE(edit, nullptr);
       QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(edit, QString::fromLatin1(name));
       QTest::keyClick(edit, Qt::Key_Return);
     });
-    watch->start();
   };
   Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
-    const auto choose = [&](const char* name) {
-      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
-    };
+    const auto choose = [&f](const char* name) { return ChooseInDesigner(f, name); };
     SetDefaultFileDialogPresenter(&forms);
     byhand::SlideTo(f.Bar(0, 0), 3);
     typeInForm(true, "MyShop");
@@ -519,34 +524,24 @@ TEST_F(SkinWindow, TheDesignersFileFormsOpenOnTheSchemeAndShowTheirOffButtonsOff
   std::vector<std::string> seen;  // what each form showed, in order
   // Each form, once shown, looked at and cancelled as a person does.
   const auto lookAtForm = [&](bool save) {
-    auto* watch = new QTimer;
-    watch->setInterval(10);
-    QObject::connect(watch, &QTimer::timeout, [&, watch, save] {
-      TFileForm* form = TFileDialogForms::Form(save);
-      if (!form || !form->isVisible() || QApplication::activeModalWidget() != form) return;
-      watch->stop();
-      watch->deleteLater();
-      QLineEdit* name = form->ComboBox1->lineEdit();
+    WhenFileFormStands(save, [&](TFileForm& form) {
+      QLineEdit* name = form.ComboBox1->lineEdit();
       const QString shown = name->text();
-      seen.push_back(test::DrawnWhole(*form, *name, name->contentsRect(), shown) ? shown.toStdString() : "");
-      EXPECT_FALSE(form->MakeFolder->isEnabled());
-      EXPECT_FALSE(form->EditButton->isEnabled());
-      ASSERT_TRUE(form->DeleteButton->isEnabled());
-      const int usable = darkest(*form, form->DeleteButton);
-      for (QWidget* off : {static_cast<QWidget*>(form->MakeFolder), static_cast<QWidget*>(form->EditButton)})
-        EXPECT_GT(darkest(*form, off) - usable, 60)
-            << off->objectName().toStdString() << " drawn " << darkest(*form, off) << ", Delete " << usable;
-      QTest::mouseClick(form->CancelButton, Qt::LeftButton, {}, form->CancelButton->rect().center());
+      seen.push_back(test::DrawnWhole(form, *name, name->contentsRect(), shown) ? shown.toStdString() : "");
+      EXPECT_FALSE(form.MakeFolder->isEnabled());
+      EXPECT_FALSE(form.EditButton->isEnabled());
+      ASSERT_TRUE(form.DeleteButton->isEnabled());
+      const int usable = darkest(form, form.DeleteButton);
+      for (QWidget* off : {static_cast<QWidget*>(form.MakeFolder), static_cast<QWidget*>(form.EditButton)})
+        EXPECT_GT(darkest(form, off) - usable, 60)
+            << off->objectName().toStdString() << " drawn " << darkest(form, off) << ", Delete " << usable;
+      QTest::mouseClick(form.CancelButton, Qt::LeftButton, {}, form.CancelButton->rect().center());
     });
-    watch->start();
   };
   Form->Skin().ShowSkinDesigner = [&](TGradientForm& f) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    auto* menus = f.findChild<QMenuBar*>(QStringLiteral("ActionMainMenuBar1"));
-    const auto choose = [&](const char* name) {
-      return byhand::ChooseMenu(menus, f.findChild<QAction*>(QString::fromLatin1(name)));
-    };
+    const auto choose = [&f](const char* name) { return ChooseInDesigner(f, name); };
     SetDefaultFileDialogPresenter(&forms);
     byhand::Choose(f.Scheme(), sky);
     lookAtForm(false);

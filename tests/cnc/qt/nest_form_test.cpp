@@ -240,8 +240,13 @@ TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
   ASSERT_NE(note, nullptr);
   const QString words = QStringLiteral("Not written: this sheet's file could not be saved.");
   auto noteShown = [&] { return note->text() == words && test::DrawnWhole(form, *note, note->contentsRect(), words); };
+  // The page's number as the window shows it.
+  const auto page = [&form] {
+    QLabel* number = form.SheetNumber();
+    return test::RoomForWords(form, *number, number->contentsRect(), number->text()) ? number->text() : QString();
+  };
   EXPECT_TRUE(test::WaitUntil(noteShown));
-  EXPECT_EQ(form.SheetNumber()->text(), "1");
+  EXPECT_EQ(page(), "1");
   EXPECT_EQ(form.NestYield()->text().toStdString(), GetField(Dxf.NestedFiles[0], 5, ',') + "%");
   EXPECT_TRUE(DrawnSheetEdge(form, TREVONA_TEST_OUTPUT, "nest_sheet_not_written.png").isEmpty());
   // Its print says it was not printed, and prints no blank sheet.
@@ -260,7 +265,7 @@ TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
 
   QToolButton* forward = form.Button("GoForward");
   QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center());
-  EXPECT_EQ(form.SheetNumber()->text(), "2");
+  EXPECT_EQ(page(), "2");
   EXPECT_TRUE(test::WaitUntil([&] { return !DrawnSheetEdge(form, TREVONA_TEST_OUTPUT, "nest_sheet_2.png").isEmpty(); }));
   EXPECT_FALSE(noteShown());
 
@@ -284,13 +289,13 @@ TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
   // The page of sheet 1 still draws nothing of the older file.
   QToolButton* back = form.Button("GoBack");
   QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
-  EXPECT_EQ(form.SheetNumber()->text(), "1");
+  EXPECT_EQ(page(), "1");
   EXPECT_TRUE(test::WaitUntil(noteShown));
 
   // Sheet 2, written, then taken out of the DXF folder: its page says so.
   ASSERT_TRUE(fs::remove(GetField(Dxf.NestedFiles[1], 0, ',')));
   QTest::mouseClick(forward, Qt::LeftButton, {}, forward->rect().center());
-  EXPECT_EQ(form.SheetNumber()->text(), "2");
+  EXPECT_EQ(page(), "2");
   const QString gone =
       QStringLiteral("Not shown: this sheet's file was changed or taken out of the DXF folder since the run wrote it.");
   EXPECT_TRUE(test::WaitUntil([&] { return note->text() == gone && test::DrawnWhole(form, *note, note->contentsRect(), gone); }));

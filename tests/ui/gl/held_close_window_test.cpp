@@ -6,6 +6,7 @@
 // with the unsaved cabinet's question. Real boxes on a real X screen,
 // answered with the mouse and keys.
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -27,6 +28,7 @@
 #include "platform/Printer.h"
 #include "projects/ProjectPrinting.h"
 #include "dialogs/qt/MessageForm.h"
+#include "support/StatusMessage.h"
 #include "support/WaitUntil.h"
 #include "support/WindowManagerClose.h"
 #include "ui/CncMenus.h"
@@ -449,10 +451,16 @@ class HeldClosePhase : public HeldCloseWindow, public ::testing::WithParamInterf
     return static_cast<int>(std::count_if(Printer.Documents.begin(), Printer.Documents.end(),
                                           [](const TRecordingPrinter::TDocument& d) { return !d.Pictures.empty(); }));
   }
-  // The words of the box that stands, as the screen shows them.
+  // The words of the box that stands, where the screen shows them: in
+  // sight in the box, and drawn there.
   static std::string StandingBox() {
     auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
-    return box && box->isVisible() ? box->MessageLabel()->text().toStdString() : std::string("(no box)");
+    if (!box || !box->isVisible()) return "(no box)";
+    const QLabel& words = *box->MessageLabel();
+    if (!test::InSight(*box, words, words.contentsRect())) return "(a box whose words are out of sight)";
+    const auto [left, right] = test::InkAcross(test::DrawnPicture(*box, words, words.contentsRect()));
+    if (right < left) return "(a box that draws no words)";
+    return words.text().toStdString();
   }
   TSlowPrintSystem Printer;
 };

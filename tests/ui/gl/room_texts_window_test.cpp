@@ -97,6 +97,15 @@ class RoomTexts : public test::MainViewWindow {
   }
 
   void ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpening);
+
+  // The window made `size`, as the window manager does when a person drags
+  // its frame.
+  void DragFrameTo(QSize size) {
+    Form->windowHandle()->resize(size);
+    ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == size; }))
+        << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
+    Quiet();
+  }
 };
 
 // The box of what a placed furnishing draws, in its own frame (X out of
@@ -852,14 +861,7 @@ TEST_F(RoomTexts, ThePlanIsFramedAgainWhenTheWindowWasResizedBehindAnotherPage) 
         << where << ": the plan draws " << drawn.Width() + 1 << " x " << drawn.Height() + 1 << " pixels of a view of "
         << screen.width() << " x " << screen.height();
   };
-  auto resize = [&](QSize size) {
-    size = size.expandedTo(least);
-    // As the window manager does when a person drags the window's frame.
-    Form->windowHandle()->resize(size);
-    ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == size; }))
-        << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
-    Quiet();
-  };
+  auto resize = [&](QSize size) { DragFrameTo(size.expandedTo(least)); };
   ASSERT_NO_FATAL_FAILURE(Kitchen(204, false));
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
   ExpectWholePlanToRead("room_texts_plan_before_setup.png", true);
@@ -1092,13 +1094,7 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
 
   const QSize opening = Form->size(), least = Form->minimumSizeHint();
   const QSize widest(Form->screen()->availableGeometry().width(), 768);
-  auto resize = [&](QSize size) {
-    size = size.expandedTo(least);
-    Form->windowHandle()->resize(size);
-    ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == size; }))
-        << Form->width() << "x" << Form->height() << " for " << size.width() << "x" << size.height();
-    Quiet();
-  };
+  auto resize = [&](QSize size) { DragFrameTo(size.expandedTo(least)); };
   // In inches at the Medium text size, then at the Large (the plan off, the
   // size chosen, the plan on again), then in millimetres and in decimals,
   // each chosen from the "Views" menu while the plan shows.
@@ -1142,11 +1138,7 @@ TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
   Answer(120);
   ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
-  const QRect screen = Form->screen()->availableGeometry();
-  Form->windowHandle()->resize(screen.size());
-  ASSERT_TRUE(test::WaitUntil([&] { return Form->size() == screen.size(); }))
-      << Form->width() << "x" << Form->height();
-  Quiet();
+  ASSERT_NO_FATAL_FAILURE(DragFrameTo(Form->screen()->availableGeometry().size()));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
   auto* altitude = Form->findChild<QScrollBar*>("Altitude");
   ASSERT_NE(altitude, nullptr);
