@@ -94,6 +94,23 @@ double Gap(const TPlanRect& r, const TOutline& o) {
   return std::sqrt(gap);
 }
 
+// The line from `a` to `b` passes through the outline (touching is not
+// passing): some of it lies inside every side.
+bool SegmentMeets(const TPlanPoint& a, const TPlanPoint& b, const TOutline& o) {
+  if (o.Hull.size() < 3) return false;
+  // The share of the line inside each side's half plane, narrowed side by
+  // side (the outline is convex and counter-clockwise).
+  double from = 0, to = 1;
+  const std::size_t n = o.Hull.size();
+  for (std::size_t i = 0; i < n && from < to; ++i) {
+    const double ca = Cross(o.Hull[i], o.Hull[(i + 1) % n], a), cb = Cross(o.Hull[i], o.Hull[(i + 1) % n], b);
+    if (ca <= 0 && cb <= 0) return false;
+    if (ca < 0) from = std::max(from, ca / (ca - cb));
+    else if (cb < 0) to = std::min(to, ca / (ca - cb));
+  }
+  return from < to;
+}
+
 // Two outlines share some area: a wall cabinet hung over a base cabinet.
 bool Overlap(const TOutline& a, const TOutline& b) {
   if (a.Hull.empty() || b.Hull.empty() || !a.Box.Meets(b.Box)) return false;
@@ -115,7 +132,7 @@ enum TPlaceClass {
   kInOwnAlone,        // inside its own outline, on no other
   kInOwnOverAnother,  // inside its own, on cabinets under or over it only
   kBesideOwn,         // beside its own, on no other
-  kNearOwn,           // a little further off, on no other
+  kLed,               // off its own and every other, tied to its own by a leader
   kOnAnother,         // inside or beside its own, but on another cabinet
   kClearOfTexts,
   kInRoom,
@@ -235,7 +252,7 @@ class TPlanTextPlacer {
     for (std::size_t i = 0; i < Symbols_.size(); ++i) {
       places[i].assign(Symbols_[i].Texts.size(), TPlanTextPlace{});
       if (Outlines_[i].Hull.empty())
-        for (const TPlanText& t : Symbols_[i].Texts) Placed_.push_back(PlacedCorners(t, {}));
+        for (const TPlanText& t : Symbols_[i].Texts) Placed_.push_back({PlacedCorners(t, {}), i, false});
     }
     for (const std::size_t i : Order()) {
       if (Outlines_[i].Hull.empty()) continue;
@@ -290,95 +307,103 @@ class TPlanTextPlacer {
     return sa < sb;
   }
 
-  // A symbol's texts where they read as its own, at a size that reads
-  // before one that does not: at their own size, each set smaller down to
-  // its least where it needs to; where one of them then finds no place on
-  // or beside its cabinet, in the other order, then all of them no larger
+  // A symbol's texts where they read as its own, at a size that reads,
+  // and never smaller: at their own size, each set smaller down to its
+  // least where it needs to; where one of them then finds no place on or
+  // beside its cabinet, in the other order, then all of them no larger
   // than a step smaller, down to their least size. The first text set near
   // where it was drawn may take all the room the other needs (a wall
   // cabinet's label and its depth), and only both set smaller fit. Where
-  // none of that finds a place, a little further off at a size that reads;
-  // then smaller still, on or beside the cabinet, down to their tightest
-  // size; where even that finds none, wherever they keep the most rules.
+  // none of that finds a place, a text that finds none on or beside its
+  // cabinet is set off it with a leader; where even that finds none,
+  // wherever they keep the most rules.
   std::vector<TFound> PlaceSymbol(std::size_t i) {
     const std::size_t count = Symbols_[i].Texts.size();
     std::vector<std::size_t> drawn(count);
     for (std::size_t t = 0; t < count; ++t) drawn[t] = t;
     std::vector<std::vector<std::size_t>> orders{drawn};
     if (count > 1) orders.emplace_back(drawn.rbegin(), drawn.rend());
-    double least = 0, tightest = 1;
-    for (const TPlanText& t : Symbols_[i].Texts) {
-      least = std::max(least, std::clamp(t.LeastScale, 0.0, 1.0));
-      tightest = std::min(tightest, std::clamp(t.TightScale, 0.0, 1.0));
-    }
+    double least = 0;
+    for (const TPlanText& t : Symbols_[i].Texts) least = std::max(least, std::clamp(t.LeastScale, 0.0, 1.0));
     const std::size_t before = Placed_.size();
     auto keep = [&](const std::vector<TFound>& found) {
       Placed_.resize(before);
-      for (std::size_t t = 0; t < count; ++t)
-        Placed_.push_back(
-            PlacedCorners(Symbols_[i].Texts[t], found[t].Class == kNone ? TPlanTextPlace{} : found[t].Place));
+      for (std::size_t t = 0; t < count; ++t) Occupy(i, Symbols_[i].Texts[t], found[t]);
       return found;
     };
-    // The first placing in either order, at each size from `top` down to
-    // `low`, whose every text keeps the rules as well as `enough`.
-    auto firstFit = [&](double top, double low, double reach, TPlaceClass enough) -> std::optional<std::vector<TFound>> {
-      for (double cap = top;; cap = std::max(low, cap - kScaleStep)) {
-        for (const std::vector<std::size_t>& order : orders) {
-          Placed_.resize(before);
-          if (auto found = PlaceInOrder(i, order, cap, reach, enough)) return found;
-        }
-        if (cap <= low) return std::nullopt;
+    // The first placing in either order, at each size from 1 down to
+    // `least`, whose every text keeps the rules as well as `enough`.
+    for (double cap = 1;; cap = std::max(least, cap - kScaleStep)) {
+      for (const std::vector<std::size_t>& order : orders) {
+        Placed_.resize(before);
+        if (auto found = PlaceInOrder(i, order, cap, false, kBesideOwn)) return keep(*found);
       }
-    };
-    if (auto found = firstFit(1, least, kPlanTextBeside, kBesideOwn)) return keep(*found);
-    if (auto found = firstFit(1, 1, kPlanTextNear, kNearOwn)) return keep(*found);
-    if (least > tightest)
-      if (auto found = firstFit(least - kScaleStep, tightest, kPlanTextBeside, kBesideOwn)) return keep(*found);
+      if (cap <= least) break;
+    }
+    for (const std::vector<std::size_t>& order : orders) {
+      Placed_.resize(before);
+      if (auto found = PlaceInOrder(i, order, 1, true, kLed)) return keep(*found);
+    }
     std::vector<TFound> best;
     for (const std::vector<std::size_t>& order : orders) {
       Placed_.resize(before);
-      std::vector<TFound> found = *PlaceInOrder(i, order, 1, kPlanTextNear, kNone);
+      std::vector<TFound> found = *PlaceInOrder(i, order, 1, true, kNone);
       if (best.empty() || Better(found, best)) best = std::move(found);
     }
     return keep(best);
   }
 
+  // What texts placed later keep clear of: the box round the texts where
+  // they went, and their leader.
+  void Occupy(std::size_t i, const TPlanText& text, const TFound& found) {
+    Placed_.push_back({PlacedCorners(text, found.Class == kNone ? TPlanTextPlace{} : found.Place), i, false});
+    if (found.Class == kNone || !found.Place.Leader) return;
+    const TPlanPoint a = found.Place.From, b = found.Place.To;
+    const double length = std::hypot(b.X - a.X, b.Z - a.Z);
+    if (length <= 0) return;
+    // A hair wide: texts keep their gap from it as from a line.
+    const double nx = -(b.Z - a.Z) / length * kLineHalfWidth, nz = (b.X - a.X) / length * kLineHalfWidth;
+    Placed_.push_back({{{a.X + nx, a.Z + nz}, {b.X + nx, b.Z + nz}, {b.X - nx, b.Z - nz}, {a.X - nx, a.Z - nz}}, i, true});
+  }
+
   // The texts of symbol i placed in `order`, none larger than `cap`, each
-  // looked for up to `reach` off its outline; what each found, by text, or
-  // none where one of them keeps the rules worse than `enough`.
+  // on or beside its outline, or, where it finds no place there and
+  // `lead`, set off it with a leader; what each found, by text, or none
+  // where one of them keeps the rules worse than `enough`.
   std::optional<std::vector<TFound>> PlaceInOrder(std::size_t i, const std::vector<std::size_t>& order, double cap,
-                                                  double reach, TPlaceClass enough) {
+                                                  bool lead, TPlaceClass enough) {
     std::vector<TFound> found(order.size());
     for (const std::size_t t : order) {
       const TPlanText& text = Symbols_[i].Texts[t];
-      found[t] = PlaceText(i, text, cap, reach);
+      found[t] = PlaceText(i, text, cap);
+      if (lead && found[t].Class > kBesideOwn)
+        if (TFound led = PlaceLed(i, text); led.Class != kNone) found[t] = led;
       if (found[t].Class > enough) return std::nullopt;
-      Placed_.push_back(PlacedCorners(text, found[t].Class == kNone ? TPlanTextPlace{} : found[t].Place));
+      Occupy(i, text, found[t]);
     }
     return found;
   }
 
-  TFound PlaceText(std::size_t i, const TPlanText& text, double cap, double reach) {
+  TFound PlaceText(std::size_t i, const TPlanText& text, double cap) {
     // At its size, no larger than `cap`; a text that finds no place inside
     // its cabinet alone is tried smaller, down to its least size, or, where
-    // `cap` is already below that, at `cap` only. Never below its tightest.
+    // `cap` is already below that, at `cap` only. Never below its least.
     // A better kept rule wins over a larger size.
     const double least = std::clamp(text.LeastScale, 0.0, 1.0);
-    const double tight = std::clamp(text.TightScale, 0.0, least);
-    const double low = std::max(std::min(least, cap), tight);
+    const double low = least;
     const double top = std::max(std::min(1.0, cap), low);
     std::vector<TFound> found;
     for (double scale = top;; scale = std::max(low, scale - kScaleStep)) {
-      found.push_back(Search(i, text, scale, reach));
+      found.push_back(Search(i, text, scale));
       if (found.back().Class == kInOwnAlone || scale <= low) break;
     }
     // The largest size that stands inside on no other cabinet, else inside
-    // on those under or over it, else beside, else near; where none does,
-    // the place that keeps the most rules at any size.
+    // on those under or over it, else beside; where none does, the place
+    // that keeps the most rules at any size.
     const TFound* chosen = &found.front();
     for (const TFound& f : found)
       if (f.Class < chosen->Class) chosen = &f;
-    for (const TPlaceClass wanted : {kInOwnAlone, kInOwnOverAnother, kBesideOwn, kNearOwn}) {
+    for (const TPlaceClass wanted : {kInOwnAlone, kInOwnOverAnother, kBesideOwn}) {
       const auto it = std::find_if(found.begin(), found.end(), [&](const TFound& f) { return f.Class <= wanted; });
       if (it != found.end()) {
         chosen = &*it;
@@ -388,10 +413,22 @@ class TPlanTextPlacer {
     return *chosen;
   }
 
+  // A text set off its cabinet with a leader, at its own size, or where
+  // that finds no place, smaller down to its least.
+  TFound PlaceLed(std::size_t i, const TPlanText& text) const {
+    const double least = std::clamp(text.LeastScale, 0.0, 1.0);
+    for (double scale = 1;; scale = std::max(least, scale - kScaleStep)) {
+      if (TFound f = SearchLed(i, text, scale); f.Class != kNone) return f;
+      if (scale <= least) return {};
+    }
+  }
+
   // The nearest place of `text` set `scale` times its size and how well it
-  // keeps the rules: every place up to `reachOff` off the outline, nearest
-  // first. The work is done in the text's own axes, where its box is a box.
-  TFound Search(std::size_t i, const TPlanText& plan, double scale, double reachOff) const {
+  // keeps the rules: every place up to kPlanTextBeside off the outline,
+  // nearest first. The work is done in the text's own axes, where its box
+  // is a box.
+  TFound Search(std::size_t i, const TPlanText& plan, double scale) const {
+    const double reachOff = kPlanTextBeside;
     const TTextAxes axes = AxesOf(plan);
     const std::vector<TPlanRect> parts = ScaledParts(plan, scale);
     TPlanRect text = parts.front();
@@ -411,8 +448,8 @@ class TPlanTextPlacer {
                                       std::max(text.MaxX, own.Box.MaxX + reachX), std::max(text.MaxZ, own.Box.MaxZ + reachZ)}
                                 .Grown(kPlanTextGap + 1);
     std::vector<TOutline> texts;
-    for (const std::vector<TPlanPoint>& p : Placed_) {
-      TOutline o = InAxes(p, axes);
+    for (const TPlaced& p : Placed_) {
+      TOutline o = InAxes(p.Corners, axes);
       if (!o.Hull.empty() && reach.Meets(o.Box)) texts.push_back(std::move(o));
     }
     std::vector<std::pair<std::size_t, TOutline>> others;
@@ -433,20 +470,11 @@ class TPlanTextPlacer {
       for (const TOutline& p : texts)
         if (Meets(clear, p)) return kInRoom;
       const bool inOwn = Inside(clear, own);
-      const bool outside = !inOwn && !Meets(clear, own);
-      // How far its furthest word stands off the outline, and whether each
-      // word stands no further off than its own height: a line's height off,
-      // a word still reads as attached to the outline.
-      double off = outside && Meets(r.Grown(kPlanTextNear), own) ? 0 : kPlanTextNear + 1;
-      bool withinHeight = off <= kPlanTextNear;
-      for (std::size_t k = 0; k < parts.size() && off <= kPlanTextNear; ++k) {
-        const double gap = Gap(parts[k].Moved(x, z), own);
-        off = std::max(off, gap);
-        withinHeight = withinHeight && gap <= std::max(kPlanTextBeside, parts[k].MaxZ - parts[k].MinZ);
-      }
-      const bool beside = outside && off <= kPlanTextBeside;
-      const bool near = outside && off <= kPlanTextNear && withinHeight;
-      if (!inOwn && !near) return kClearOfTexts;
+      // Beside: each word no further off its outline than kPlanTextBeside.
+      bool beside = !inOwn && !Meets(clear, own) && Meets(r.Grown(kPlanTextBeside), own);
+      for (std::size_t k = 0; k < parts.size() && beside; ++k)
+        beside = Gap(parts[k].Moved(x, z), own) <= kPlanTextBeside;
+      if (!inOwn && !beside) return kClearOfTexts;
       bool over = false;
       for (const auto& [j, other] : others) {
         if (!Meets(clear, other)) continue;
@@ -454,22 +482,19 @@ class TPlanTextPlacer {
         // own where it lies on the cabinets it hangs over; a text of the
         // cabinet under it never lies on the wall cabinet's outline.
         if (inOwn && HangsOver_[i][j]) over = true;
-        else return beside || inOwn ? kOnAnother : kClearOfTexts;
+        else return kOnAnother;
       }
       if (inOwn) return over ? kInOwnOverAnother : kInOwnAlone;
       // Off its outline, a text reads as its own cabinet's only where no
       // other cabinet's outline is clearly nearer to it (beside the side two
-      // cabinets share, or in front of a filler, either), and further off
-      // than beside only where no other is as near.
+      // cabinets share, or in front of a filler, either).
       for (const TPlanRect& part : parts) {
         const TPlanRect at = part.Moved(x, z);
         const double ownGap = Gap(at, own);
-        for (const auto& [j, other] : others) {
-          const double to = Gap(at, other);
-          if (to + kPlanTextNearer < ownGap || (!beside && to <= off)) return kClearOfTexts;
-        }
+        for (const auto& [j, other] : others)
+          if (Gap(at, other) + kPlanTextNearer < ownGap) return kClearOfTexts;
       }
-      return beside ? kBesideOwn : kNearOwn;
+      return kBesideOwn;
     };
     // The moves along each axis: every half inch, and those that set the
     // text flush against a line or text in reach (a quarter inch off it),
@@ -477,7 +502,6 @@ class TPlanTextPlacer {
     std::vector<double> xs, zs;
     for (long x = std::min(lowX, 0L); x <= std::max(highX, 0L); ++x) xs.push_back(double(x) * kStep);
     for (long z = std::min(lowZ, 0L); z <= std::max(highZ, 0L); ++z) zs.push_back(double(z) * kStep);
-    constexpr double kHair = 1e-6;
     auto flush = [&](const TPlanRect& b) {
       for (const double e : {b.MinX, b.MaxX}) {
         xs.push_back(e + kPlanTextGap + kHair - text.MinX);
@@ -529,7 +553,10 @@ class TPlanTextPlacer {
         if (c < found.Class) {
           const TPlanPoint move = axes.OnPlan(at.X, at.Z);
           found.Class = c;
-          found.Place = {move.X, move.Z, scale};
+          found.Place = TPlanTextPlace{};
+          found.Place.X = move.X;
+          found.Place.Z = move.Z;
+          found.Place.Scale = scale;
         }
       }
     };
@@ -553,14 +580,143 @@ class TPlanTextPlacer {
     return found;
   }
 
+  // Where `plan` set `scale` times its size stands off its cabinet with a
+  // leader: the place nearest its outline within the room where it lies on
+  // no outline and clear of every text and leader, and from which a
+  // leader to a point a little inside its own outline crosses no text and
+  // no other leader; none where there is no such place.
+  TFound SearchLed(std::size_t i, const TPlanText& plan, double scale) const {
+    const TTextAxes axes = AxesOf(plan);
+    const std::vector<TPlanRect> parts = ScaledParts(plan, scale);
+    TPlanRect text = parts.front();
+    for (const TPlanRect& r : parts)
+      text = {std::min(text.MinX, r.MinX), std::min(text.MinZ, r.MinZ), std::max(text.MaxX, r.MaxX),
+              std::max(text.MaxZ, r.MaxZ)};
+    const TOutline own = InAxes(Outlines_[i].Hull, axes);
+    const TOutline room = InAxes(Room_, axes);
+    std::vector<TOutline> lines, texts, crossed;
+    for (std::size_t j = 0; j < Outlines_.size(); ++j)
+      if (!Outlines_[j].Hull.empty()) lines.push_back(InAxes(Outlines_[j].Hull, axes));
+    // A leader crosses no text and no other cabinet's leader; it may meet
+    // its own cabinet's other leader, at the end they share.
+    for (const TPlaced& p : Placed_)
+      if (TOutline o = InAxes(p.Corners, axes); !o.Hull.empty()) {
+        if (!p.Leader || p.Symbol != i) crossed.push_back(o);
+        texts.push_back(std::move(o));
+      }
+    // Where a leader may end: a little in from each side of the outline,
+    // an inch apart, where no text lies.
+    std::vector<TPlanPoint> tips;
+    const std::size_t n = own.Hull.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const TPlanPoint& a = own.Hull[k];
+      const TPlanPoint& b = own.Hull[(k + 1) % n];
+      const double length = std::hypot(b.X - a.X, b.Z - a.Z);
+      if (length <= 0) continue;
+      // Inward, to the left of a side going counter-clockwise, and no
+      // further than halfway across a narrow outline (a filler's).
+      const double nx = -(b.Z - a.Z) / length, nz = (b.X - a.X) / length;
+      double across = 0;
+      for (const TPlanPoint& p : own.Hull) across = std::max(across, (p.X - a.X) * nx + (p.Z - a.Z) * nz);
+      const double in = std::min(kLeaderIn, across / 2);
+      for (double t = std::fmod(length, kLedStep) / 2; t <= length; t += kLedStep) {
+        const TPlanPoint p{a.X + (b.X - a.X) * t / length + nx * in, a.Z + (b.Z - a.Z) * t / length + nz * in};
+        const TPlanRect spot{p.X - kHair, p.Z - kHair, p.X + kHair, p.Z + kHair};
+        if (Inside(spot, own) && std::none_of(crossed.begin(), crossed.end(), [&](const TOutline& o) {
+              return Meets(spot.Grown(kPlanTextGap), o);
+            }))
+          tips.push_back(p);
+      }
+    }
+    if (tips.empty()) return {};
+    // Every place of the text within the room a step apart, nearest to its
+    // outline first: first within a reach that mostly holds the place, then
+    // anywhere in the room.
+    auto apart = [](const TPlanRect& a, const TPlanRect& b) {
+      return std::hypot(std::max({0.0, a.MinX - b.MaxX, b.MinX - a.MaxX}), std::max({0.0, a.MinZ - b.MaxZ, b.MinZ - a.MaxZ}));
+    };
+    struct TAt {
+      double Off, Way, X, Z;
+    };
+    const double fromX = room.Box.MinX - text.MinX, toX = room.Box.MaxX - text.MaxX;
+    const double fromZ = room.Box.MinZ - text.MinZ, toZ = room.Box.MaxZ - text.MaxZ;
+    double tried = -1;
+    for (const double reach : {kLedReach, std::numeric_limits<double>::infinity()}) {
+      std::vector<TAt> at;
+      for (double x = fromX; x <= toX; x += kLedStep)
+        for (double z = fromZ; z <= toZ; z += kLedStep) {
+          const TPlanRect r = text.Moved(x, z);
+          const double off = apart(r, own.Box);
+          if (off <= tried || off > reach || !Inside(r, room)) continue;
+          at.push_back({std::round(off / kLedStep), x * x + z * z, x, z});
+        }
+      tried = reach;
+      std::sort(at.begin(), at.end(), [](const TAt& a, const TAt& b) {
+        return a.Off != b.Off ? a.Off < b.Off : a.Way != b.Way ? a.Way < b.Way : a.X != b.X ? a.X < b.X : a.Z < b.Z;
+      });
+      std::vector<std::pair<double, TPlanPoint>> near(tips.size());
+      for (const TAt& a : at) {
+        const TPlanRect r = text.Moved(a.X, a.Z);
+        const TPlanRect clear = r.Grown(kPlanTextGap);
+        auto meets = [&](const TOutline& o) { return Meets(clear, o); };
+        if (std::any_of(lines.begin(), lines.end(), meets) || std::any_of(texts.begin(), texts.end(), meets)) continue;
+        // The nearest end whose leader, from the edge of the word nearest
+        // it, crosses no text.
+        auto start = [&](const TPlanPoint& to) {
+          TPlanPoint from;
+          double way = std::numeric_limits<double>::infinity();
+          for (const TPlanRect& part : parts) {
+            const TPlanRect w = part.Moved(a.X, a.Z);
+            const TPlanPoint p{std::clamp(to.X, w.MinX, w.MaxX), std::clamp(to.Z, w.MinZ, w.MaxZ)};
+            if (const double d = std::hypot(p.X - to.X, p.Z - to.Z); d < way) {
+              way = d;
+              from = p;
+            }
+          }
+          return std::pair{way, from};
+        };
+        for (std::size_t k = 0; k < tips.size(); ++k) near[k] = {start(tips[k]).first, tips[k]};
+        std::sort(near.begin(), near.end(), [](const auto& p, const auto& q) {
+          return p.first != q.first ? p.first < q.first : p.second.X != q.second.X ? p.second.X < q.second.X : p.second.Z < q.second.Z;
+        });
+        for (const auto& [way, to] : near) {
+          const TPlanPoint from = start(to).second;
+          if (std::any_of(crossed.begin(), crossed.end(), [&](const TOutline& o) { return SegmentMeets(from, to, o); }))
+            continue;
+          TFound found;
+          found.Class = kLed;
+          const TPlanPoint move = axes.OnPlan(a.X, a.Z);
+          found.Place = {move.X, move.Z, scale, true, axes.OnPlan(from.X, from.Z), axes.OnPlan(to.X, to.Z)};
+          return found;
+        }
+      }
+    }
+    return {};
+  }
+
   // Half an inch apart: places a hand would tell apart on the plan.
   static constexpr double kStep = 0.5;
+  // The places a text set off its cabinet is tried at, an inch apart.
+  static constexpr double kLedStep = 1.0;
+  // How far inside its outline a leader ends, and how far off it a text set
+  // off with a leader is first looked for.
+  static constexpr double kLeaderIn = 1.5;
+  static constexpr double kLedReach = 36.0;
+  static constexpr double kLineHalfWidth = 0.01;
+  static constexpr double kHair = 1e-6;
   const std::vector<TPlanSymbol>& Symbols_;
   std::vector<TPlanPoint> Room_;  // the room's corners
   std::vector<TOutline> Outlines_;
   std::vector<std::vector<bool>> Overlapping_;
   std::vector<std::vector<bool>> HangsOver_;  // a wall cabinet over a cabinet under it
-  std::vector<std::vector<TPlanPoint>> Placed_;  // the corners of the texts placed so far
+  // What the texts placed so far cover: the corners of each text's box, or
+  // of its leader, and whose they are.
+  struct TPlaced {
+    std::vector<TPlanPoint> Corners;
+    std::size_t Symbol = 0;
+    bool Leader = false;
+  };
+  std::vector<TPlaced> Placed_;
 };
 
 }  // namespace
