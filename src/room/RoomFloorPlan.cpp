@@ -339,7 +339,7 @@ void TRoomFloorPlan::FrameTexts() {
     if (MostPixelsPerInch > 0) ppi = std::min(ppi, MostPixelsPerInch);
     return ppi;
   };
-  auto height = [&](double ppi) { return std::max(Form_.LabelTextHeight, kPlanTextPixels / ppi); };
+  auto height = [&](double ppi) { return std::max(Form_.LabelTextHeight, kPlanFigurePixels / Share() / ppi); };
   // The texts outside the room take more of the view the larger they are:
   // a few rounds bring their height and the view's inch together.
   double ppi = pixelsPerInch(PlanContent(r, Form_.RoomSize));

@@ -8,14 +8,13 @@ namespace trevona {
 
 class TCabForm;
 
-// The height of the plan's texts in pixels of the view that shows the whole
-// plan, and the least a text is ever set at to fit its cabinet: 12 pixels,
-// whose figures stand 7 to 8 pixels high on the screen and, printed at the
-// view's pixels to about 110 to the inch, 1.7 mm high on paper. A text
-// that finds no place on or beside its cabinet at that size stands off it
-// with a leader.
-inline constexpr double kPlanTextPixels = 16;
-inline constexpr double kLeastPlanTextPixels = 12;
+// How high the figures of the plan's texts stand in pixels of the view that
+// shows the whole plan, and the least they are ever set at to fit their
+// cabinet: 7.5 pixels, which printed at the view's pixels to about 110 to
+// the inch stand 1.7 mm high on paper. A text that finds no place on or
+// beside its cabinet at that size stands off it with a leader.
+inline constexpr double kPlanFigurePixels = 10;
+inline constexpr double kLeastPlanFigurePixels = 7.5;
 
 class TRoomFloorPlan {
  public:
@@ -32,15 +31,19 @@ class TRoomFloorPlan {
   // it (0: no limit).
   int ViewWidth = 837, ViewHeight = 598;
   double MostPixelsPerInch = 0;
+  // The share of a text's height its figures stand in the font the view
+  // draws the plan's texts in.
+  double FigureShare = 0.6;
   // The pixels to the plan's inch at which the view shows the whole plan
   // as it is now laid out (a little under, for the steps the view's
   // framing goes in), and the height of the plan's texts: the room's text
-  // height, or more in a large room or a small view, kPlanTextPixels high
-  // on the screen; never set below LeastTextHeight. Worked out by each
-  // build and each layout of the room's size.
+  // height, or more in a large room or a small view, their figures
+  // kPlanFigurePixels high on the screen; never set below LeastTextHeight,
+  // their figures kLeastPlanFigurePixels high. Worked out by each build
+  // and each layout of the room's size.
   double PixelsPerInch() const { return PixelsPerInch_; }
   double PlanTextHeight() const { return TextHeight_; }
-  double LeastTextHeight() const { return kLeastPlanTextPixels / PixelsPerInch_; }
+  double LeastTextHeight() const { return kLeastPlanFigurePixels / Share() / PixelsPerInch_; }
   // The floor plan's two room arrows and their texts, and the walls' names.
   void ShowFloorPlanRoomSize();
 
@@ -49,6 +52,7 @@ class TRoomFloorPlan {
   // room's size and the walls' names stand outside the room, as large as
   // the texts, and take their share of the view.
   void FrameTexts();
+  double Share() const { return FigureShare > 0 ? FigureShare : 0.6; }
   void LayOutRoomSize(double textHeight);
   TCabForm& Form_;
   double PixelsPerInch_ = 1, TextHeight_ = 3;

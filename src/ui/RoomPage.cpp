@@ -31,6 +31,7 @@
 #include "view3d/ViewModes.h"
 #include "view3d/Dimensions.h"
 #include "platform/qt/GLViewer.h"
+#include "platform/qt/TextMesh.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
@@ -860,6 +861,7 @@ void TRoomPage::FloorPlanClockTimer() {
     f.FloorPlan().PlanLook.Leader = v.BlackPlanFill;
     f.FloorPlan().ViewWidth = Host_.GLSceneViewer1()->width();
     f.FloorPlan().ViewHeight = Host_.GLSceneViewer1()->height();
+    f.FloorPlan().FigureShare = FigureHeightShare(r.FrontText1->FontName, r.FrontText1->Bold);
     // The plan's texts are sized for the view that frames it: a small room
     // framed no closer than the altitude bar goes.
     if (camera) TRoomCamera::AimAtFloorPlan(*camera, r.FloorPlan);

@@ -77,6 +77,10 @@ struct TTypedLengths {
 
 // A project of three cabinets (a base, a hanging wall cabinet and an
 // island), a room scene, the editor's working cabinet and model.
+// The share of a text's height its figures stand in a font whose figures
+// are short for its height (Noto Sans Mono's).
+constexpr double kFigures = 0.52;
+
 class RoomBuild : public ::testing::Test {
  protected:
   RoomBuild() {
@@ -1351,6 +1355,7 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
     SCOPED_TRACE(std::string(layout.what) + " in a view of " + std::to_string(viewWidth) + " x " +
                  std::to_string(viewHeight));
     Form.FloorPlan().ViewWidth = viewWidth;
+    Form.FloorPlan().FigureShare = kFigures;
     Form.FloorPlan().ViewHeight = viewHeight;
     std::memset(Project.get(), 0, sizeof(TProjectRecord));
     for (std::size_t i = 0; i < layout.cabinets.size(); ++i) {
@@ -1433,15 +1438,15 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
     auto shape = [](const TBox& b) {
       return test::TDrawnShape::Around({{b.Min.x, b.Min.z}, {b.Max.x, b.Min.z}, {b.Max.x, b.Max.z}, {b.Min.x, b.Max.z}});
     };
-    // The whole plan framed in the view: no text under 12 of its pixels
-    // high (allowing for the steps the framing goes in).
+    // The whole plan framed in the view: no text's figures under 7.5 of
+    // its pixels high (allowing for the steps the framing goes in).
     const double pixelsPerInch = FramedPixelsPerInch(viewWidth, viewHeight);
     const double halfDepth = layout.roomDepth / 2, halfWidth = layout.roomWidth / 2;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const Drawn& d = texts[i];
       const std::string who = "\"" + d.text + "\" of " + label(d.slot) + " at " + where(d.box);
       const TBox& own = outlines[std::size_t(d.slot - 1)];
-      EXPECT_GE(d.height * pixelsPerInch, 0.97 * 12 - 1e-3) << who << " is set " << d.height << " in. high";
+      EXPECT_GE(d.height * kFigures * pixelsPerInch, 0.97 * 7.5 - 1e-3) << who << " is set " << d.height << " in. high";
       EXPECT_TRUE(d.box.Min.x >= -halfDepth && d.box.Max.x <= halfDepth && d.box.Min.z >= -halfWidth &&
                   d.box.Max.z <= halfWidth)
           << who << " passes a wall";
@@ -1554,6 +1559,7 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
       SCOPED_TRACE(layout.what + " in a view of " + std::to_string(viewWidth) + " x " + std::to_string(viewHeight));
       LayOutDimensionsOnRebuild(layout.length);
       Form.FloorPlan().ViewWidth = viewWidth;
+      Form.FloorPlan().FigureShare = kFigures;
       Form.FloorPlan().ViewHeight = viewHeight;
       Form.RoomSize.Width = layout.roomWidth;
       Form.RoomSize.Depth = layout.roomDepth;
@@ -1673,9 +1679,9 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
         // text has a leader to inside its own outline.
         const bool led = LeaderFrom(Room->FloorSlots[std::size_t(d.slot - 1)], box, own) != nullptr;
         for (const TSpaceText* t : d.nodes) {
-          // The whole plan framed in the view: no text under 12 of its
-          // pixels high (allowing for the steps the framing goes in).
-          EXPECT_GE(t->TextHeight * pixelsPerInch, 0.97 * 12 - 1e-3)
+          // The whole plan framed in the view: no text's figures under 7.5
+          // of its pixels high (allowing for the steps the framing goes in).
+          EXPECT_GE(t->TextHeight * kFigures * pixelsPerInch, 0.97 * 7.5 - 1e-3)
               << who << ": \"" << t->Text << "\" is set " << t->TextHeight << " in. high";
           const test::TDrawnShape word = test::TDrawnShape::Around(onFloor(*t, false));
           const bool inOwn = own.Holds(word);
