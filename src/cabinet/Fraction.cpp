@@ -145,8 +145,9 @@ bool IsHalfMillimetre(double size, double whole) {
 std::string MillimetreText(double inches) {
   if (!std::isfinite(inches)) return "0";
   const double size = std::fabs(inches);
-  // A half typed shows rounded down, whatever decimal of fewer places its
-  // float shares (2063.5 mm, typed, is not the 81.24 in. of a file).
+  // A half typed, as the window answers it and the cabinet keeps it, shows
+  // rounded down, also where its float is the float of a shorter decimal
+  // the files write in its place (2063.5 mm and 81.24 in.).
   const double below = std::floor(size / InchPerMillimetre);
   if (IsHalfMillimetre(size, below)) return WithSign(inches < 0, WholeText(below));
   // Any other length as the files write it, so a list says in whole

@@ -175,7 +175,8 @@ int TWoodForm::BoardIndex(const std::string& kind, double thickness) const {
 // (18.3 mm is "18", 7/8 in. "0.87" in decimals), the name would be that of
 // another board, and one Add would take that board's place in the list: it
 // is then named by fractions for a whole number of thirty-seconds
-// ("Oak-7/8"), else by inches in all their digits.
+// ("Oak-7/8"), else by inches in all their digits, as it is where no unit
+// mode formats the lengths.
 std::string TWoodForm::BoardName(const std::string& kind, double thickness) const {
   const std::string shown(Trim(Services.FormatLength ? Services.FormatLength(thickness) : std::string()));
   if (const std::optional<double> read = ParseFiniteNumber(shown)) {

@@ -299,7 +299,9 @@ TEST_F(PagesWindow, ALengthTypedIsStoredEvenWhereItIsTheTextTheBoxShowed) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Unit) + ", " + c.Item + " typed " + c.Typed);
-    if (c.Switch) ASSERT_TRUE(ByMenu(c.Switch));
+    if (c.Switch) {
+      ASSERT_TRUE(ByMenu(c.Switch));
+    }
     QString offered = QStringLiteral("(no box)"), chosen;
     bool closed = false;
     QTimer act;
