@@ -283,10 +283,22 @@ int TWoodForm::BoardIndex(const std::string& kind, double thickness) const {
   return -1;
 }
 
-// A new name keeps the thickness exact in every unit mode: fractions for a
-// whole number of thirty-seconds ("Oak-3/4", "Oak-7/8"), else inches in all
-// their digits, never a rounded "Oak-19" or "Oak-0.87".
-std::string TWoodForm::BoardName(const std::string& kind, double thickness) {
+// A new board is named by its thickness as the unit mode writes it
+// ("MDF-18" in millimetres, "Oak-0.75" in decimals, "Oak-3/4" in
+// fractions) where that text is the thickness exactly. Where it is not
+// (18.3 mm is "18", 7/8 in. "0.87" in decimals), the name would be that of
+// another board, and one Add would take that board's place in the list: it
+// is then named by fractions for a whole number of thirty-seconds
+// ("Oak-7/8"), else by inches in all their digits, as it is where no unit
+// mode formats the lengths.
+std::string TWoodForm::BoardName(const std::string& kind, double thickness) const {
+  const std::string shown(Trim(Services.FormatLength ? Services.FormatLength(thickness) : std::string()));
+  if (const std::optional<double> read = ParseFiniteNumber(shown)) {
+    // A unit's plain number is inches or millimetres; only one of them can
+    // be a thickness that is not 0.
+    const std::string exact = FloatText(thickness);
+    if (FloatText(*read) == exact || FloatText(*read * InchPerMillimetre) == exact) return kind + "-" + shown;
+  }
   const double thirtySeconds = thickness * 32;
   std::string size =
       thirtySeconds == std::floor(thirtySeconds) ? FractionText(thickness, true) : FloatText(thickness);

@@ -250,7 +250,7 @@ class TWoodForm {
   // Line of WoodMaterial of the board of `kind` as thick as `thickness`, or -1.
   int BoardIndex(const std::string& kind, double thickness) const;
   // The name a new board of `kind` and `thickness` is added under.
-  static std::string BoardName(const std::string& kind, double thickness);
+  std::string BoardName(const std::string& kind, double thickness) const;
   struct TParallelFile {
     const char* Name;
     const std::vector<std::string>* NewLines;

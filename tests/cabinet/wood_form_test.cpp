@@ -469,8 +469,9 @@ TEST_F(WoodFormTest, AddingAMaterialAppendsOrMovesItToTheEnd) {
 }
 
 // One board has one name whatever unit the shop works in: Add finds the
-// same kind and thickness in any unit mode, names a new thickness without
-// rounding it to another board, and says what it did.
+// same kind and thickness in any unit mode, names a new thickness by its
+// text in the unit it is added in where that text is the thickness, never
+// by a text rounded to another board's, and says what it did.
 TEST_F(WoodFormTest, AddNamesABoardByItsExactThicknessInEveryUnitMode) {
   const std::function<std::string(double)> decimals = [](double v) { return DecimalLengthText(v); };
   const std::function<std::string(double)> millimetres = [](double v) { return MillimetreText(v); };
@@ -488,8 +489,11 @@ TEST_F(WoodFormTest, AddNamesABoardByItsExactThicknessInEveryUnitMode) {
        "\"Oak-3/4\" is in the material list already; its price is now 3.5."},
       {"decimals", &decimals, 0.875, 9, "Oak-7/8", "Added \"Oak-7/8\" to the material list."},
       {"fractions", &fractions, 0.7, 9, "Oak-0.7", "Added \"Oak-0.7\" to the material list."},
-      {"millimetres", &millimetres, 19 * InchPerMillimetre, 9, "Oak-0.74803",
-       "Added \"Oak-0.74803\" to the material list."},
+      {"millimetres", &millimetres, 19 * InchPerMillimetre, 9, "Oak-19", "Added \"Oak-19\" to the material list."},
+      {"millimetres", &millimetres, 18.3 * InchPerMillimetre, 9, "Oak-0.720471",
+       "Added \"Oak-0.720471\" to the material list."},
+      {"decimals", &decimals, 0.6, 9, "Oak-0.60", "Added \"Oak-0.60\" to the material list."},
+      {"fractions", &fractions, 1.25, 9, "Oak-1 1/4", "Added \"Oak-1 1/4\" to the material list."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + " " + FormatNumber(c.thickness));

@@ -381,16 +381,24 @@ TEST_F(ReportRig, SizesTypedInDecimalsPrintAndExportAsTyped) {
 
 
 // A printed list says in every unit what "Cutlist.csv" says of the same
-// part: a left stile of 2.5 in. is 64 mm on the list (63.5001 mm), not 63.
-// One of 81.24 in. (2063.50013 mm) is, in its float, no other length than
-// 2063.5 mm typed: a half, it is 2063 on the list and read from the file.
+// part: a left stile of 2.5 in. is 64 mm on the list (63.500127 mm), not
+// 63, and one of 81.24 in. (2063.500127 mm) or 65.492 in. (1663.500127 mm)
+// is above the half too. One typed 843.5 mm is written as typed, 33.208595
+// in., and is 843, an exact half rounded down; one typed 1663.5 mm is the
+// float of 65.492 in., and the file and the list say that.
 TEST_F(ReportRig, EveryUnitPrintsWhatTheCsvSays) {
   struct Case {
     double stile;
     const char* csv;
     const char* millimetres;
   };
-  const Case cases[] = {{2.5, "2.5", "64"}, {41.87, "41.87", "1064"}, {81.24, "81.24", "2063"}};
+  const Case cases[] = {{2.5, "2.5", "64"},
+                        {41.87, "41.87", "1064"},
+                        {81.24, "81.24", "2064"},
+                        {65.492, "65.492", "1664"},
+                        {843.5 * InchPerMillimetre, "33.208595", "843"},
+                        {50.5 * InchPerMillimetre, "1.988185", "50"},
+                        {1663.5 * InchPerMillimetre, "65.492", "1664"}};
   char folder[] = "/tmp/trevona-unitsXXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   wood.FilePath = folder;
