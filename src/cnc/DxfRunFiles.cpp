@@ -419,40 +419,33 @@ bool TDxfRunFiles::StartRecord(int folder) {
     // A name of this run's own: the end of another run in the folder never
     // removes it, nor this one's end the other's record. It names this
     // process and its start, which tell on a file system without the lock
-    // whether the program that made it still runs.
-    record.Name = RunRecordName(made++);
-    record.Fd = ::openat(folder, record.Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (record.Fd < 0) {
-      // One of that name is left by a program of the same number.
-      if (errno == EEXIST) continue;
-      return false;
-    }
+    // whether the program that made it still runs. Made by the one maker of
+    // the program's records: tied to the program by its first line, and
+    // locked, before it stands at its name; a name taken (by a program of
+    // the same number, or a person's file) is passed over.
+    record.Fd = MakeOwnRecord(folder, kRunRecordKind, {}, [](unsigned) { return RunRecordName(made++); },
+                              record.Name, [](int fd) { return LockRunRecord(fd); });
+    if (record.Fd < 0) return false;
+    // Where the file system makes no file without a name, a clearing that
+    // looked at it before the lock was taken may have removed it: it is
+    // made again under another name.
     struct stat st {}, at {};
-    const bool locked = LockRunRecord(record.Fd);
-    // A clearing that looked at it before the lock was taken may have
-    // removed it: it is made again under another name.
-    if (locked && ::fstat(record.Fd, &st) == 0 &&
-        ::fstatat(folder, record.Name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, at))
+    if (::fstat(record.Fd, &st) == 0 && ::fstatat(folder, record.Name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(st, at))
       break;
     ::close(record.Fd);
     record.Fd = -1;
-    if (!locked) {
-      ::unlinkat(folder, record.Name.c_str(), 0);
-      return false;
-    }
   }
   if (record.Fd < 0) return false;
-  // Its first line ties it to this program, written through the descriptor
-  // that made it: only a record that begins so is ever read or removed by a
-  // clearing.
-  const std::string first = RecordFirstLine(kRunRecordKind, record.Fd);
-  record.In = first.empty() || !WriteAllTo(record.Fd, first) ? -1 : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  struct stat st {};
+  record.In = ::fstat(record.Fd, &st) == 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
   if (record.In < 0) {
-    ::unlinkat(folder, record.Name.c_str(), 0);
+    RemoveOwnRecordAt(folder, record.Name, record.Fd);
     ::close(record.Fd);
     return false;
   }
-  record.Used = first.size();
+  const std::size_t first = static_cast<std::size_t>(st.st_size);
+  record.Used = first;
   // Every file it names is made after this: the time before each is made.
   AppendTimeBeforeMaking(record.Time);
   // A write to the record for every part file cost as much as the part
@@ -686,6 +679,12 @@ std::optional<std::string> TDxfRunFiles::ReadAsWritten(const std::string& path, 
   if (!same) return std::nullopt;
   said = TWrittenState::AsWritten;
   return k.Bytes;
+}
+
+std::optional<std::string> TDxfRunFiles::WrittenBytes(const std::string& path) const {
+  const auto kept = Kept_.find(path);
+  if (kept == Kept_.end() || kept->second.Stamped) return std::nullopt;
+  return kept->second.Bytes;
 }
 
 void TDxfRunFiles::RemoveWritten(const std::string& out, const std::vector<std::string>& paths) {

@@ -162,6 +162,9 @@ class TDxfRunFiles {
   // sheet from here alone, so a file the run did not write (an old sheet
   // left at the name by a write that failed) is never taken for the run's.
   std::optional<std::string> ReadAsWritten(const std::string& path, TWrittenState* state = nullptr) const;
+  // The bytes this run wrote as the file `path` and kept (TKeep::Copy),
+  // whatever stands at its name now; nothing for a file it did not keep so.
+  std::optional<std::string> WrittenBytes(const std::string& path) const;
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened
   // its folder.

@@ -451,6 +451,10 @@ int MakeOwnRecord(int folder, std::string_view kind, std::string_view body,
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (unsigned n = 0; n < kNames; ++n) {
       name = names(n);
+      if (name.empty()) {
+        errno = EEXIST;
+        break;
+      }
       if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         if (durability == TDurability::Flushed) FlushFolderAt(folder);
         return fd;
@@ -470,6 +474,7 @@ int MakeOwnRecord(int folder, std::string_view kind, std::string_view body,
   }
   for (unsigned n = 0; n < kNames; ++n) {
     name = names(n);
+    if (name.empty()) break;
     fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return -1;
@@ -1127,7 +1132,7 @@ bool RunRecordOwnerLives(std::string_view name) {
   return start && *start == owner->second;
 }
 
-bool LockRunRecord(int fd) {
+bool LockRunRecord(int fd, bool wait) {
   // A lock of the open file, not of the process: a kill lets it go with the
   // descriptor, and another record or clearing in this same program is kept
   // apart from it as from another program's.
@@ -1136,7 +1141,7 @@ bool LockRunRecord(int fd) {
   lock.l_whence = SEEK_SET;
   // A clearing holds a record only while it reads it; one stopped there
   // keeps the run waiting a few seconds at most.
-  for (int tries = 0; tries < 5000; ++tries) {
+  for (int tries = 0; tries < (wait ? 5000 : 1); ++tries) {
     if (RecordLock(fd, F_OFD_SETLK, lock) == 0) return true;
     // A file system without these locks: the record's name tells whether its
     // program still runs (RunRecordOwnerLives).
@@ -1145,6 +1150,13 @@ bool LockRunRecord(int fd) {
     ::usleep(1000);
   }
   return false;
+}
+
+bool IsLockHeld(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return RecordLock(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 TOtherHolders OtherCopiesHolding(const fs::path& folder) {

@@ -206,7 +206,8 @@ inline constexpr std::string_view kNestLockKind = "Trevona nest save";
 // (O_CREAT | O_EXCL | O_NOFOLLOW), `before` runs at once, and the lines go
 // in after. The names are tried in the order `names` gives them (n = 0, 1,
 // ...); one where anything stands already (a person's file, a link, a
-// pipe, a folder) is passed over for the next. `body` is flushed to the
+// pipe, a folder) is passed over for the next, and an empty name ends the
+// search (EEXIST). `body` is flushed to the
 // disk, and the folder after the name, when `durability` says so. Returns
 // the descriptor, open to read and write, and the name in `name`; -1, errno
 // set, when none can be made (or `before` said no).
@@ -302,9 +303,12 @@ inline constexpr const char* kUnfinishedRunRecord = ".unfinished-run";
 // earlier runs named it) or followed by "-" and more.
 bool IsRunRecordName(std::string_view name);
 // Takes the lock a run holds on its record, open at `fd` for writing,
-// waiting while a clearing looks at it. False when it cannot be taken; true
-// without a lock on a file system that has none.
-bool LockRunRecord(int fd);
+// waiting while a clearing looks at it (with `wait`; else once). False when
+// it cannot be taken; true without a lock on a file system that has none.
+bool LockRunRecord(int fd, bool wait = true);
+// True when another open file holds the lock LockRunRecord takes on the
+// file open at `fd`.
+bool IsLockHeld(int fd);
 // The name of this program's record number `n`: kUnfinishedRunRecord, "-",
 // the process id, "-", the process's start time (in clock ticks after the
 // boot, as the system counts it) and "-" `n`. On a file system without the
