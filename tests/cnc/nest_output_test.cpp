@@ -1,8 +1,6 @@
 // The nesting output without its window: label layout, sheet pages, the
 // sheet drawing, saving a nest, label sheets; and the CNC settings file.
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -1095,31 +1093,17 @@ TEST_F(NestSavedBefore, ASheetCorrectedWhileTheQuestionIsOpenIsNotWrittenOver) {
   }
 }
 
-// Sets or clears the immutable flag of a file, as chattr +i and -i do;
-// false where this user or the file system cannot.
-bool SetImmutable(const fs::path& file, bool on) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
-
 // A sheet the file system will not let go (immutable, as chattr +i makes
-// it) is no read-only sheet of the person's: it could not be taken out, it
-// stays named in the record, and the next save takes it out once it can.
+// it: the system's refusal of its removal stands in for that, so every
+// machine shows it alike, whoever runs the tests) is no read-only sheet of
+// the person's: it could not be taken out, it stays named in the record,
+// and the next save takes it out once it can.
 TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
   SaveThreeSheetsThenMakeOne();
-  const fs::path held = Folder / "Birch ply-0.75-2.dxf";
-  if (!SetImmutable(held, true)) GTEST_SKIP() << "this user or file system cannot make a file immutable";
+  SetNestRemovalFault([](const std::string& n) { return n == "Birch ply-0.75-2.dxf" ? EPERM : 0; });
   const std::string said = SaveNest(Dxf).Text;
   const std::string record = NestRecord(Folder);
-  ASSERT_TRUE(SetImmutable(held, false));
+  SetNestRemovalFault({});
   EXPECT_EQ(said, Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rNot taken out:\rBirch "
                             "ply-0.75-2.dxf: it could not be taken out (Operation not permitted); the next save tries "
                             "again.");
@@ -1128,6 +1112,98 @@ TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
   EXPECT_EQ(SaveNest(Dxf).Text,
             Saved() + "\r\r1 file of the nest saved there before was taken out: the folder holds this nest alone.");
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
+}
+
+// The nest saved, then one of its sheets changed in the DXF folder after the
+// run wrote it, and the same nest saved again: that sheet is named as not
+// saved, and not a byte of the changed file is copied; the copy the first
+// save made of it, as the run wrote it, is this nest's and stays, named in
+// the record, so the folder still holds the whole nest.
+TEST_F(NestSavedBefore, ASheetChangedInTheDxfFolderKeepsTheCopyThisNestSavedBefore) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+  };
+  const Case cases[] = {
+      // Another file with the very bytes of the sheet: only which file
+      // stands there tells it.
+      {"another file put at the sheet's name",
+       [](const fs::path& sheet) {
+         const fs::path put = sheet.string() + ".new";
+         Write(put, Sheet(2));
+         fs::rename(put, sheet);
+       }},
+      // The same file, written over in place with as many bytes: only
+      // what it holds tells it.
+      {"the sheet edited in place at the same size",
+       [](const fs::path& sheet) {
+         std::fstream edit(sheet, std::ios::in | std::ios::out | std::ios::binary);
+         edit.seekp(static_cast<std::streamoff>(Sheet(2).find("Sheet 2") + 6));
+         edit << '7';
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int n : {1, 2, 3}) WriteAsTheRun(Dxf, Source(n), Sheet(n));
+    fs::remove_all(Folder);
+    Dxf.NestedFiles.clear();
+    for (int n : {1, 2, 3}) Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    ASSERT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + Folder.string() +
+                                      "\r\r3 sheet files of this nest, and 1 reverse-side file in Reverse.");
+    const std::vector<std::string> record = Items(NestRecord(Folder));
+    c.change(Source(2));
+    EXPECT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + Folder.string() +
+                                      "\r\r2 sheet files of this nest, and 1 reverse-side file in Reverse.\r\rNot "
+                                      "saved:\rBirch ply-0.75-2.dxf: it was changed since the DXF run wrote it; the "
+                                      "copy saved there before as the run wrote it stays.");
+    EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf",
+                                                            "Birch ply-0.75-2.dxf", "Birch ply-0.75-3.dxf", "Reverse/",
+                                                            "Reverse/Door-A1.dxf"}));
+    for (int n : {1, 2, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
+    std::vector<std::string> recorded = Items(NestRecord(Folder));
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(recorded, record);
+  }
+}
+
+// A save of a nest of three sheets and a reverse-side file killed as it
+// puts them in place: before its first sheet, between its sheets, and
+// before its reverse-side file. The folder says meanwhile that a save is
+// not finished (its commit record stands there), and the next start, or
+// the next save, finishes it: the folder then holds the whole nest.
+TEST_F(NestSavedBefore, ASaveKilledBetweenItsSheetsLeavesTheWholeNestOnceTheNextStartLooks) {
+  // The renames of the save: the commit record, sheets 1, 2 and 3, the
+  // reverse-side file.
+  struct Case {
+    const char* what;
+    int kill;
+  };
+  const Case cases[] = {{"before its first sheet", 1}, {"between its first and second sheet", 2},
+                        {"between its second and third sheet", 3}, {"before its reverse-side file", 4}};
+  for (const bool start : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (start ? ", the program started again" : ", the nest saved again"));
+      fs::remove_all(Folder);
+      Dxf.NestedFiles.clear();
+      for (int n : {1, 2, 3})
+        Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+      Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+      ASSERT_TRUE(test::KilledBeforeRename(c.kill, [&] { (void)SaveNest(Dxf); }));
+      EXPECT_TRUE(fs::exists(Folder / kNestSaveRecord));
+      if (start) {
+        RemoveLeftoverNestCopies(Saves.string());
+      } else {
+        EXPECT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + Folder.string() +
+                                          "\r\r3 sheet files of this nest, and 1 reverse-side file in Reverse.");
+      }
+      EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf",
+                                                              "Birch ply-0.75-2.dxf", "Birch ply-0.75-3.dxf",
+                                                              "Reverse/", "Reverse/Door-A1.dxf"}));
+      for (int n : {1, 2, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
+      EXPECT_EQ(ReadBytes(Folder / "Reverse" / "Door-A1.dxf"), Sheet(9));
+    }
+  }
 }
 
 // A sheet of the nest saved there before that may not be written over:
