@@ -383,6 +383,8 @@ bool IsOwnRecordName(std::string_view base, std::string_view name) {
 }
 
 namespace {
+int StepFault(TWriteStep step, const std::string& name);
+
 std::function<void()>& AfterRecordMade() {
   static std::function<void()> step;
   return step;
@@ -437,6 +439,12 @@ int MakeOwnRecord(int folder, std::string_view kind, std::string_view body,
                   const std::function<std::string(unsigned)>& names, std::string& name,
                   const std::function<bool(int)>& before, TDurability durability) {
   constexpr unsigned kNames = 100;
+  // A system that will not let a file be made there, as tests stand for it.
+  if (const int fault = StepFault(TWriteStep::Make, names(0)); fault != 0) {
+    name.clear();
+    errno = fault;
+    return -1;
+  }
   // Made without a name, filled, then named: no moment leaves a file at a
   // record's name that does not tie it to the program.
   int fd = UnnamedFilesMissing() ? -1 : ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
@@ -1237,6 +1245,9 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
     return true;
   }
   TFolderCheck inside(folder);
+  // A file it names that cannot be removed keeps the record: the next
+  // clearing tries again.
+  bool kept = false;
   while (!text.empty()) {
     // A run's record is given room ahead of its lines, which reads as zero
     // bytes after them. A line without its line end was cut short (a full
@@ -1263,10 +1274,11 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
     if (!IsPlainFileName(first) || !IsPlainFileName(last)) continue;
     // Only the file the run made: one put at its name since is another's.
     const fs::path file = folder / fs::path(std::string(line));
-    if (inside.Contains(file, TLastName::Kept) && IsRecordedFile(AT_FDCWD, file.native(), field))
-      ::unlink(file.c_str());
+    if (inside.Contains(file, TLastName::Kept) && IsRecordedFile(AT_FDCWD, file.native(), field) &&
+        ::unlink(file.c_str()) != 0 && errno != ENOENT)
+      kept = true;
   }
-  ::unlinkat(dir, name.c_str(), 0);
+  if (!kept) ::unlinkat(dir, name.c_str(), 0);
   ::close(fd);
   return true;
 }

@@ -341,7 +341,9 @@ TOtherHolders OtherCopiesHolding(const fs::path& folder);
 // does there.
 void SetRecordLocksMissing(bool missing);
 // Removes the files each record of the program's own in `folder` names
-// (IsOwnRecord), and then the record: each file only where it lies strictly
+// (IsOwnRecord), and then the record, once none of them is left that could
+// not be removed (that one stays named, for the next clearing to try
+// again): each file only where it lies strictly
 // inside `folder`, never through a name that leaves it, and is still the file
 // the run made (IsRecordedFile; a link at its name is not). The folders a
 // record names go then, each where nothing but the runs' files was in it. A
