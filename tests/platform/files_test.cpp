@@ -471,7 +471,8 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 // made, filled or put in place (a new file on a read-only file system or in
 // a folder the system holds, a full disk, an append-only file) is told with
 // the reason the system gave, by the single write and by a group write, and
-// every file stays as it was.
+// every file stays as it was. A disk past the space allowed to this user
+// (a quota) is told so, not as a full disk.
 TEST(Files, AFileThatMayNotBeWrittenIsToldWithTheSystemsReason) {
   test::TTempFolder dir("trevona-files-reasons-");
   const std::string folder = dir.Root.filename().string();
@@ -497,6 +498,10 @@ TEST(Files, AFileThatMayNotBeWrittenIsToldWithTheSystemsReason) {
            "\" to be changed (Operation not permitted)."},
       {"on a full disk", "Kitchen.krm", 0, TWriteStep::Write, ENOSPC,
        "Cannot write the file \"Kitchen.krm\". The disk is full."},
+      {"past this user's share of the disk", "Kitchen.krm", 0, TWriteStep::Write, EDQUOT,
+       "Cannot write the file \"Kitchen.krm\". The disk space allowed to this user is used up."},
+      {"a new file past this user's share of the disk", "New.krm", 0, TWriteStep::Make, EDQUOT,
+       "Cannot write the file \"New.krm\". The disk space allowed to this user is used up."},
       {"append-only", "Kitchen.krm", 0, TWriteStep::PutInPlace, EPERM,
        "Cannot write the file \"Kitchen.krm\". The system does not allow it to be changed (Operation not "
        "permitted)."},
