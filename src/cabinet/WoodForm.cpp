@@ -343,11 +343,12 @@ std::vector<std::string> TWoodForm::WithTail(const char* name, const std::vector
 }
 
 FileResult TWoodForm::LastGroupWaits() const {
-  // A record still there is a group the start could not finish (something
-  // stood at one of its names). Its temporaries wait for the next start;
-  // a write now would take the record's name, or a list of that group, and
-  // leave the group half new for good.
-  if (Exists(DataFolder_ / kMaterialListsRecord))
+  // A record of the program's still there is a group the start could not
+  // finish (something stood at one of its names). Its temporaries wait for
+  // the next start; a write now would take a list of that group and leave
+  // the group half new for good. What else stands at the record's name is
+  // the person's, and holds nothing back.
+  if (ReplacementWaits(DataFolder_, kMaterialListsRecord))
     return {"The last change of the material lists could not be finished; it will be at the next start."};
   return {};
 }

@@ -1331,7 +1331,8 @@ TEST_F(SessionTest, AMaterialChangeTheStartCannotFinishIsFinishedByALaterStart) 
       std::vector<std::string> said;
       ASSERT_TRUE(started(first, said));
       const std::string cannot = std::string("Cannot write the file \"") + c.blocked +
-                                 "\". The last change of the material lists could not be finished.";
+                                 "\". A folder stands at its name. The last change of the material lists could not be "
+                                 "finished.";
       EXPECT_NE(std::find(said.begin(), said.end(), cannot), said.end()) << ::testing::PrintToString(said);
       // The record stays, and the new list it could not put in place.
       const auto record = ReadTextList(Data / "MaterialLists.replacing");
@@ -1398,7 +1399,8 @@ TEST_F(SessionTest, AStartThatCannotFinishTheMaterialListsWorksOnTheWholeChanged
   std::vector<std::string> said;
   listen(Wood, said);
   ASSERT_TRUE(Start());
-  EXPECT_EQ(said, std::vector<std::string>{"error: Cannot write the file \"WoodO.inf\". The last change of the "
+  EXPECT_EQ(said, std::vector<std::string>{"error: Cannot write the file \"WoodO.inf\". A folder stands at its name. "
+                                           "The last change of the "
                                            "material lists could not be finished."});
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
   EXPECT_EQ(summary(inUse(Wood)), summary(changed));

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <cmath>
 #include <cstring>
@@ -631,6 +634,71 @@ TEST_F(WoodFormTest, AKillAtAnyRenameOfAGroupLeavesEveryEntryItsOwnLines) {
       EXPECT_FALSE(fs::exists(dir / "MaterialLists.replacing"));
     }
   }
+}
+
+// What a person keeps at the name of the material lists' commit record (a
+// file of theirs, a link, a pipe, a folder) is not the program's: no start
+// reads it as an unfinished change or says one, every material change is
+// written, across a new start too, and it stays as the person left it.
+TEST_F(WoodFormTest, WhatAPersonKeepsAtTheListsRecordsNameHoldsNoChangeBack) {
+  const fs::path record = dir / kMaterialListsRecord;
+  const fs::path elsewhere = dir.parent_path() / (dir.filename().string() + "-notes");
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a file of the person's",
+       [&] { std::ofstream(record, std::ios::binary) << "MyNotes.txt\r\nTemplates/Door.dxf\r\n"; }},
+      {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, record); }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }},
+      {"a folder", [&] { fs::create_directory(record); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFixture();
+    std::ofstream(elsewhere) << "the person's";
+    c.plant();
+    struct stat planted {};
+    ASSERT_EQ(::lstat(record.c_str(), &planted), 0);
+    for (const double thickness : {1.5, 1.25}) {
+      // A start, then an Add of a new size.
+      TWoodForm next;
+      std::vector<std::string> said;
+      next.Services = form.Services;
+      next.Services.ShowInformation = [&](const std::string& t) { said.push_back(t); };
+      next.Services.ShowError = [&](const std::string& t) { said.push_back(t); };
+      next.SetDataFolder(dir);
+      next.SetCabinet(cabinet);
+      next.Controls.SubStringDown = true;
+      ASSERT_TRUE(next.LoadMaterialLists());
+      EXPECT_EQ(said, std::vector<std::string>{});
+      said.clear();
+      const auto& items = next.Controls.SelectionEditor;
+      const auto oak = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Text == "Oak-1"; });
+      ASSERT_NE(oak, items.end());
+      next.Controls.SelectionEditorIndex = static_cast<int>(oak - items.begin());
+      next.ListBox1Change();
+      answers = {thickness};
+      next.ThicknessClick();
+      next.AddMaterialClick();
+      EXPECT_EQ(Read("WoodM.inf").back(), thickness == 1.5 ? "Oak-1 1/2" : "Oak-1 1/4");
+      EXPECT_EQ(Read("WoodP.inf").size(), Read("WoodM.inf").size());
+    }
+    struct stat now {};
+    ASSERT_EQ(::lstat(record.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, planted.st_ino);
+    EXPECT_EQ(now.st_mode, planted.st_mode);
+    if (S_ISREG(now.st_mode)) {
+      EXPECT_EQ(ReadWholeFile(record), "MyNotes.txt\r\nTemplates/Door.dxf\r\n");
+    }
+    EXPECT_EQ(ReadWholeFile(elsewhere), "the person's");
+    if (fs::is_directory(record)) {
+      EXPECT_TRUE(fs::is_empty(record));
+    }
+    fs::remove_all(record);
+  }
+  fs::remove(elsewhere);
 }
 
 TEST_F(WoodFormTest, WithSubStringUpOnlyTheGrainsMaterialsAreShown) {

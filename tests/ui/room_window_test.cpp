@@ -273,8 +273,9 @@ TEST_F(RoomWindow, DeletingAPlacedCabinetFromTheProjectNamesItsNumberInTheRoom) 
 }
 
 // A project with its rooms open saves two files; one the user made
-// read-only stops the save before either is written, and the message names
-// it. Each file keeps its bytes, its inode and its mode.
+// read-only stops the save before either is written, the message names it,
+// and the status line says the project was not saved. Each file keeps its
+// bytes, its inode and its mode.
 TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms());
@@ -310,6 +311,8 @@ TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
     EXPECT_NE(LastMessage().find("Cannot write the file \"" + std::string(c.named) + "\". It is read-only."),
               std::string::npos)
         << LastMessage();
+    // Under the box, the status line no longer tells of the save before.
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "The project \"Job.kpJ\" was not saved.");
     EXPECT_TRUE(state(projects / "Job.kpJ") == project);
     EXPECT_TRUE(state(projects / "Job.krm") == room);
   }
@@ -328,11 +331,12 @@ TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
   EXPECT_TRUE(state(projects / "Other.krm") == other);
   EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job.kpJ");
 
-  // Writable again, the same button saves.
+  // Writable again, the same button saves, and the status line says so.
   for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
   const std::size_t shown = Boxes.Shown.size();
   byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
   EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Saved the project \"Job.kpJ\".");
 }
 
 TEST_F(RoomWindow, RoomTextSizesRebuildTheRoomOnlyOnAChange) {
