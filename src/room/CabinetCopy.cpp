@@ -456,20 +456,15 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
   arrow(m.HTArrow);
   arrow(m.DPArrow);
 
-  // The texts stand upright just in front of the cabinet's own front,
-  // facing out and reading left to right, each within the cabinet's width
-  // (set smaller where it would not fit), so none lies on a neighbour or
-  // sinks behind the face frame: the label and the width as one line
-  // ("A3: 30") just above the top, the depth just below the top and the
-  // height half-way up, both ending an inch in from the right end. The
-  // texts' widths are the scene's own measure of them (LabelLine.h).
-  const TBox box = CabinetBox(f, taken);
-  const double width = box.Empty() ? f.Cabinet.dims[Dim::CabinetWidth] : box.Max.z - box.Min.z;
-  const double front = (box.Empty() ? f.Layout.FaceDepth / 2 : box.Max.x) + 0.5;
-  const double top = box.Empty() ? f.Cabinet.dims[Dim::CabinetHeight] / 2 : box.Max.y;
-  const double middleY = box.Empty() ? 0.0 : box.Centre().y;
-  const double middleZ = box.Empty() ? 0.0 : box.Centre().z;
-  const double right = box.Empty() ? -width / 2 : box.Min.z;
+  // The texts stand by the cabinet's own parts (LayCabinetTexts), at first
+  // by its front; the room turns them to the side its eye sees
+  // (FaceCabinetTexts).
+  TBox box = CabinetBox(f, taken);
+  if (box.Empty()) {
+    const double w = f.Cabinet.dims[Dim::CabinetWidth], h = f.Cabinet.dims[Dim::CabinetHeight];
+    box.Add({-f.Layout.FaceDepth / 2, -h / 2, -w / 2});
+    box.Add({f.Layout.FaceDepth / 2, h / 2, w / 2});
+  }
   auto text = [&](const TSpaceText* src, std::string name, const std::string& words) -> TSpaceText& {
     TSpaceText& t = s.Dims->AddChild<TSpaceText>(std::move(name));
     t.Extrusion = 0.1f;
@@ -481,45 +476,31 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
     if (src) t.Material = src->Material;
     return t;
   };
-  const std::string label = RoomCabinetLabel(f.RoomCabinetNo);
-  const bool widthShown = m.WDText && m.WDText->Visible;
-  const std::string widthText = widthShown ? m.WDText->Text : "";
-  TLabelLine line = FitLabelLine(label, widthText, f.LabelTextHeight, width);
-  // A narrow cabinet: the label goes on a line of its own above the width,
-  // each line centred and no smaller than it must be to fit.
-  double labelZ = middleZ - line.Split, widthZ = labelZ, labelY = top + 0.5;
-  double labelHeight = line.TextHeight, widthHeight = line.TextHeight;
-  if (line.TextHeight < 0.75 * f.LabelTextHeight) {
-    labelHeight = FitLabelLine(label, "", f.LabelTextHeight, width).TextHeight;
-    widthHeight = FitLabelLine("", widthText, f.LabelTextHeight, width).TextHeight;
-    labelZ = middleZ - TextWidth(label, labelHeight) / 2;
-    widthZ = middleZ + TextWidth(widthText, widthHeight) / 2;
-    labelY = top + 0.5 + (widthShown ? 1.2 * widthHeight : 0.0);
+  TCabinetTexts& texts = s.Texts;
+  texts = {};
+  texts.Box = box;
+  texts.TextHeight = f.LabelTextHeight;
+  if (m.WDText && m.WDText->Visible) {
+    texts.Width = &text(m.WDText, "", m.WDText->Text);
+    texts.Width->HorizontalAlign = THorizontalAlign::Left;
+    texts.Width->VerticalAlign = TVerticalAlign::Bottom;
   }
-  if (widthShown) {
-    TSpaceText& t = text(m.WDText, "", widthText);
-    t.HorizontalAlign = THorizontalAlign::Left;
-    t.VerticalAlign = TVerticalAlign::Bottom;
-    t.TextHeight = float(widthHeight);
-    t.SetPosition(front, top + 0.5, widthZ);
-  }
-  auto atRightEnd = [&](const TSpaceText* src, std::string name, TVerticalAlign align, double y) {
-    if (!src || !src->Visible) return;
+  auto atRightEnd = [&](const TSpaceText* src, std::string name, TVerticalAlign align) -> TSpaceText* {
+    if (!src || !src->Visible) return nullptr;
     TSpaceText& t = text(src, std::move(name), src->Text);
     t.HorizontalAlign = THorizontalAlign::Right;
     t.VerticalAlign = align;
-    t.TextHeight = float(FitLabelLine("", src->Text, f.LabelTextHeight, width).TextHeight);
-    t.SetPosition(front, y, right + 1.0);
+    return &t;
   };
-  atRightEnd(m.HTText, CabinetHeightTextName(k), TVerticalAlign::Centre, middleY);
-  atRightEnd(m.DPText, "", TVerticalAlign::Top, top - 0.5);
+  texts.Height = atRightEnd(m.HTText, CabinetHeightTextName(k), TVerticalAlign::Centre);
+  texts.Depth = atRightEnd(m.DPText, "", TVerticalAlign::Top);
 
   // Its name, read before the width.
-  TSpaceText& name = text(m.WDText, CabinetLabelName(k), label);
+  TSpaceText& name = text(m.WDText, CabinetLabelName(k), RoomCabinetLabel(f.RoomCabinetNo));
   name.HorizontalAlign = THorizontalAlign::Right;
   name.VerticalAlign = TVerticalAlign::Bottom;
-  name.TextHeight = float(labelHeight);
-  name.SetPosition(front, labelY, labelZ);
+  texts.Label = &name;
+  LayCabinetTexts(texts, TItemFace::Front);
 }
 
 void CopyExtrusion(const TCopySources& f, const TExtrusionSolid& from, TExtrusionSolid& to) {
@@ -578,6 +559,15 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
   }
   // The texts are placed from the copied parts.
   Dimensions(f, s, k, box);
+}
+
+void FaceCabinetTexts(TCabinetSlot& slot, const TVec3d& eye) {
+  TCabinetTexts& t = slot.Texts;
+  if (t.Box.Empty() || !slot.Cabinet) return;
+  const std::optional<TAffine> toSlot = slot.Cabinet->WorldMatrix().Inverse();
+  if (!toSlot) return;
+  const TItemFace face = FaceSeenFrom(t.Box, toSlot->Apply(eye));
+  if (t.Face != face) LayCabinetTexts(t, face);
 }
 
 }  // namespace trevona

@@ -60,4 +60,8 @@ const std::vector<TCopyStep>& CabinetCopySteps();
 // "RMArrow<k>" and "RMCabinet<k>", are free.
 void CopyCabinetToRoom(const TCopySources& from, TCabinetSlot& slot, int k);
 
+// The slot's texts moved to the side of its cabinet that `eye` (world) sees,
+// reading from there (FaceSeenFrom); nothing for a slot without a copy.
+void FaceCabinetTexts(TCabinetSlot& slot, const scene::TVec3d& eye);
+
 }  // namespace trevona

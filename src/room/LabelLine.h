@@ -3,6 +3,7 @@
 // "F2: 48") across the middle of the item's own front, so neither lies
 // over a neighbour.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,5 +49,47 @@ inline TLabelLine FitLabelLine(std::string_view label, std::string_view length, 
   line.Split = (TextWidth(label, 1.0) - perHeight / 2) * line.TextHeight;
   return line;
 }
+
+// The sides of a room item its texts may stand by, in the item's own frame
+// (X out of its front, Y up, its left side towards +Z).
+enum class TItemFace : unsigned char { Front, Back, Left, Right };
+
+// What a room cabinet's copy made to name and measure it: the label, the
+// width, height and depth texts (null where the model shows none), the box
+// of its own parts in its slot's frame that they stand by, their height,
+// and the side they stand by now.
+struct TCabinetTexts {
+  scene::TSpaceText* Label = nullptr;
+  scene::TSpaceText* Width = nullptr;
+  scene::TSpaceText* Height = nullptr;
+  scene::TSpaceText* Depth = nullptr;
+  scene::TBox Box;
+  double TextHeight = 3.0;
+  std::optional<TItemFace> Face;
+};
+
+// The side of an item (the box of it in its own frame) whose texts read from
+// `eye` (in the same frame): the front while the eye sees it well enough,
+// else the back, else whichever side it sees most squarely. A side stands
+// beside a neighbour in a run of cabinets, so it is only taken where the
+// front and the back are both seen too nearly edge on to read.
+TItemFace FaceSeenFrom(const scene::TBox& box, const scene::TVec3d& eye);
+// Whether the item's texts may stand by its two ends: false keeps them to
+// its front or back (a furnishing's arrows run across its front).
+TItemFace FrontOrBackSeenFrom(const scene::TBox& box, const scene::TVec3d& eye);
+
+// The cabinet's texts laid out by `face`, upright half an inch out from it
+// and facing out, reading from left to right as seen from there, each
+// within that side's length (set smaller where it would not fit): the label
+// and the width as one line ("A3: 30") just above the top, the depth just
+// below the top and the height half-way up, both ending an inch in from the
+// right end. A side too short for the line takes the label on a line of
+// its own above the width.
+void LayCabinetTexts(TCabinetTexts& texts, TItemFace face);
+
+// A text turned half round about its middle, upright, where `eye` (world)
+// sees it from behind, so it reads from there and covers the same place.
+// True when it turned.
+bool TurnTextToward(scene::TSpaceText& text, const scene::TVec3d& eye);
 
 }  // namespace trevona

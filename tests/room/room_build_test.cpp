@@ -1730,15 +1730,25 @@ TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
 
 TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnly) {
   // Project slot 2 is the island, entry 2 of this room.
+  Build();
   Form.Placement.Island = true;
   Writes = 0;
-  EXPECT_DOUBLE_EQ(Form.Placing().IslandClick(2, 30, 48, 24), 30);
-  EXPECT_EQ(Cab().Turn[2][0], 30);
+  double modelTurn = 30;
+  // Down on the cabinet that stands here as an island: it stays as it stands.
+  EXPECT_EQ(Form.Placing().IslandClick(2, modelTurn, 48, 24), "");
+  EXPECT_DOUBLE_EQ(modelTurn, 30);
+  EXPECT_EQ(Cab().Turn[2][0], 180);
   EXPECT_TRUE(Form.Placement.IslandLook.ControlsEnabled);
-  // Released: the model turns back to 0, and that is stored.
+  EXPECT_EQ(Writes, 0);
+  // Released: the model turns back to 0, and the island stands against its
+  // wall, turned as the wall is, and the room file says so.
   Form.Placement.Island = false;
-  EXPECT_DOUBLE_EQ(Form.Placing().IslandClick(2, 30, 48, 24), 0);
+  EXPECT_EQ(Form.Placing().IslandClick(2, modelTurn, 48, 24), "Island.dat");
+  EXPECT_DOUBLE_EQ(modelTurn, 0);
+  EXPECT_EQ(Cab().Island[2][0], 0);
   EXPECT_EQ(Cab().Turn[2][0], 0);
+  EXPECT_EQ(Writes, 1);
+  Writes = 0;
   struct Case {
     const char* Text;
     std::optional<double> Turn;
