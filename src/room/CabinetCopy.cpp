@@ -280,20 +280,19 @@ class TPartsBox {
     Take(low, high);
   }
 
+  // An extrusion by its outline's nodes at both ends of its height: a
+  // corner's outline lies across the extrusion's own axes, and the box of
+  // its own box, turned, would reach half as far again past the cabinet.
   void AddExtrusion(const TExtrusionSolid& x) {
     if (!x.Visible) return;
-    const TBox own = x.LocalBounds();
-    if (own.Empty()) return;
     const TAffine frame = x.LocalMatrix();
-    const TVec3d c = frame.Apply(own.Centre());
-    const TVec3d h = own.Size() * 0.5;
-    double low[3]{}, high[3]{};
-    for (int i = 0; i < 3; ++i) {
-      const double reach = std::abs(frame.X[i]) * h.x + std::abs(frame.Y[i]) * h.y + std::abs(frame.Z[i]) * h.z;
-      low[i] = c[i] - reach;
-      high[i] = c[i] + reach;
-    }
-    Take(low, high);
+    for (const TContour& contour : x.Contours)
+      for (const TVec3f& n : contour.Nodes)
+        for (const double z : {0.0, double(x.Height)}) {
+          const TVec3d p = frame.Apply({n.x, n.y, z});
+          const double at[3] = {p.x, p.y, p.z};
+          Take(at, at);
+        }
   }
 
   const TBox& Box() const { return Box_; }
@@ -561,12 +560,18 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
   Dimensions(f, s, k, box);
 }
 
-void FaceCabinetTexts(TCabinetSlot& slot, const TVec3d& eye) {
+void FaceCabinetTexts(TCabinetSlot& slot, const TVec3d& eye, const std::vector<const TCabinetSlot*>& others) {
   TCabinetTexts& t = slot.Texts;
   if (t.Box.Empty() || !slot.Cabinet) return;
   const std::optional<TAffine> toSlot = slot.Cabinet->WorldMatrix().Inverse();
   if (!toSlot) return;
-  const TItemFace face = FaceSeenFrom(t.Box, toSlot->Apply(eye));
+  // A text stands half an inch out and is a tenth deep; the label line may
+  // stand a few of its heights over the top.
+  TBlockedFaces blocked{};
+  for (const TCabinetSlot* other : others)
+    if (other != &slot && other->Cabinet && !other->Texts.Box.Empty())
+      BlockFaces(blocked, t.Box, other->Texts.Box, *toSlot * other->Cabinet->WorldMatrix(), 1.0, 4 * t.TextHeight);
+  const TItemFace face = FaceSeenFrom(t.Box, toSlot->Apply(eye), blocked);
   if (t.Face != face) LayCabinetTexts(t, face);
 }
 

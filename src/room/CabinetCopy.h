@@ -61,7 +61,9 @@ const std::vector<TCopyStep>& CabinetCopySteps();
 void CopyCabinetToRoom(const TCopySources& from, TCabinetSlot& slot, int k);
 
 // The slot's texts moved to the side of its cabinet that `eye` (world) sees,
-// reading from there (FaceSeenFrom); nothing for a slot without a copy.
-void FaceCabinetTexts(TCabinetSlot& slot, const scene::TVec3d& eye);
+// reading from there, of the sides none of `others` (the room's other
+// slots with copies) stands against (FaceSeenFrom); nothing for a slot
+// without a copy.
+void FaceCabinetTexts(TCabinetSlot& slot, const scene::TVec3d& eye, const std::vector<const TCabinetSlot*>& others);
 
 }  // namespace trevona

@@ -47,19 +47,63 @@ constexpr double kReadsSquarelyEnough = 0.3;
 
 }  // namespace
 
-TItemFace FaceSeenFrom(const TBox& box, const TVec3d& eye) {
+TItemFace FaceSeenFrom(const TBox& box, const TVec3d& eye, const TBlockedFaces& blocked) {
   if (box.Empty()) return TItemFace::Front;
-  const double front = Seen(box, TItemFace::Front, eye), back = Seen(box, TItemFace::Back, eye);
-  if (front > kReadsSquarelyEnough) return TItemFace::Front;
-  if (back > kReadsSquarelyEnough) return TItemFace::Back;
-  TItemFace best = front >= back ? TItemFace::Front : TItemFace::Back;
-  double most = std::max(front, back);
-  for (TItemFace side : {TItemFace::Left, TItemFace::Right})
-    if (const double seen = Seen(box, side, eye); seen > most) {
+  constexpr TItemFace kAll[] = {TItemFace::Front, TItemFace::Back, TItemFace::Left, TItemFace::Right};
+  const bool allBlocked = std::all_of(blocked.begin(), blocked.end(), [](bool b) { return b; });
+  auto free = [&](TItemFace f) { return allBlocked || !blocked[std::size_t(f)]; };
+  for (TItemFace f : {TItemFace::Front, TItemFace::Back})
+    if (free(f) && Seen(box, f, eye) > kReadsSquarelyEnough) return f;
+  std::optional<TItemFace> best;
+  double most = 0;
+  for (TItemFace f : kAll)
+    if (const double seen = Seen(box, f, eye); free(f) && (!best || seen > most)) {
       most = seen;
-      best = side;
+      best = f;
     }
-  return best;
+  return *best;
+}
+
+void BlockFaces(TBlockedFaces& blocked, const TBox& box, const TBox& other, const TAffine& toItem, double reach,
+                double above) {
+  if (box.Empty() || other.Empty()) return;
+  // The other item in the plan: the corners of its box as they stand in
+  // this item's frame, turned as it is; and its height.
+  std::array<std::pair<double, double>, 4> corners;
+  double low = 1e300, high = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const TVec3d p = toItem.Apply({i & 1 ? other.Max.x : other.Min.x, i & 2 ? other.Max.y : other.Min.y,
+                                   i & 4 ? other.Max.z : other.Min.z});
+    if (!(i & 2)) corners[std::size_t((i & 1) | ((i & 4) >> 1))] = {p.x, p.z};
+    low = std::min(low, p.y);
+    high = std::max(high, p.y);
+  }
+  // Two sides that touch, or overlap by what a corner's turned parts reach
+  // past its width, stand beside each other, not one in front of the other.
+  constexpr double kHair = 0.25;
+  if (!(low < box.Max.y + above - kHair && high > box.Min.y + kHair)) return;
+  // Whether the other's outline and the rectangle x0..x1, z0..z1 share more
+  // than a hair: no axis of either parts them (the other's axes are its
+  // box's edges, corners 0-1 and 0-2).
+  auto meets = [&](double x0, double x1, double z0, double z1) {
+    const std::pair<double, double> rect[4] = {{x0, z0}, {x1, z0}, {x0, z1}, {x1, z1}};
+    auto parted = [&](double ax, double az) {
+      const double length = std::hypot(ax, az);
+      if (length <= 0) return false;
+      ax /= length, az /= length;
+      double r0 = 1e300, r1 = -1e300, o0 = 1e300, o1 = -1e300;
+      for (const auto& [x, z] : rect) r0 = std::min(r0, x * ax + z * az), r1 = std::max(r1, x * ax + z * az);
+      for (const auto& [x, z] : corners) o0 = std::min(o0, x * ax + z * az), o1 = std::max(o1, x * ax + z * az);
+      return o0 >= r1 - kHair || o1 <= r0 + kHair;
+    };
+    return !parted(1, 0) && !parted(0, 1) && !parted(corners[1].first - corners[0].first, corners[1].second - corners[0].second) &&
+           !parted(corners[2].first - corners[0].first, corners[2].second - corners[0].second);
+  };
+  const TBox& b = box;
+  if (meets(b.Max.x, b.Max.x + reach, b.Min.z, b.Max.z)) blocked[std::size_t(TItemFace::Front)] = true;
+  if (meets(b.Min.x - reach, b.Min.x, b.Min.z, b.Max.z)) blocked[std::size_t(TItemFace::Back)] = true;
+  if (meets(b.Min.x, b.Max.x, b.Max.z, b.Max.z + reach)) blocked[std::size_t(TItemFace::Left)] = true;
+  if (meets(b.Min.x, b.Max.x, b.Min.z - reach, b.Min.z)) blocked[std::size_t(TItemFace::Right)] = true;
 }
 
 TItemFace FrontOrBackSeenFrom(const TBox& box, const TVec3d& eye) {

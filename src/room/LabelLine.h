@@ -3,6 +3,7 @@
 // "F2: 48") across the middle of the item's own front, so neither lies
 // over a neighbour.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,12 +69,24 @@ struct TCabinetTexts {
   std::optional<TItemFace> Face;
 };
 
+// The sides of an item that another item stands against: a text there
+// would stand inside that one.
+using TBlockedFaces = std::array<bool, 4>;  // by TItemFace
+
 // The side of an item (the box of it in its own frame) whose texts read from
-// `eye` (in the same frame): the front while the eye sees it well enough,
-// else the back, else whichever side it sees most squarely. A side stands
-// beside a neighbour in a run of cabinets, so it is only taken where the
-// front and the back are both seen too nearly edge on to read.
-TItemFace FaceSeenFrom(const scene::TBox& box, const scene::TVec3d& eye);
+// `eye` (in the same frame), of those not `blocked`: the front while the eye
+// sees it well enough, else the back, else whichever side it sees most
+// squarely. An end of a cabinet stands beside a neighbour in a run, or is
+// seen only from far along the run, so it is only taken where the front and
+// the back are both seen too nearly edge on to read. With every side
+// blocked, the one seen most squarely.
+TItemFace FaceSeenFrom(const scene::TBox& box, const scene::TVec3d& eye, const TBlockedFaces& blocked = {});
+// Which sides of an item (its box in its own frame) another item (`other`,
+// its box in its own frame, `toItem` mapping that frame into the item's)
+// stands against, within `reach` of it and no higher than `above` over its
+// top: added to `blocked`.
+void BlockFaces(TBlockedFaces& blocked, const scene::TBox& box, const scene::TBox& other,
+                const scene::TAffine& toItem, double reach, double above);
 // Whether the item's texts may stand by its two ends: false keeps them to
 // its front or back (a furnishing's arrows run across its front).
 TItemFace FrontOrBackSeenFrom(const scene::TBox& box, const scene::TVec3d& eye);

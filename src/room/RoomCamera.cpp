@@ -1,5 +1,7 @@
 #include "room/RoomCamera.h"
 
+#include <vector>
+
 #include "platform/render/ViewCamera.h"
 #include "room/CabForm.h"
 #include "room/CabinetCopy.h"
@@ -81,9 +83,12 @@ void TRoomCamera::TurnTextsToEye() {
   const scene::TVec3d eye = TViewCamera::FromNode(*RoomCamera).Position;
   TRoomScene& r = Form_.Slots->Scene();
   if (!r.Room->Visible) return;
+  std::vector<const TCabinetSlot*> placed;
+  for (const TCabinetSlot& s : r.CabinetSlots)
+    if (s.Cabinet->Visible) placed.push_back(&s);
   for (TCabinetSlot& s : r.CabinetSlots) {
     if (!s.Cabinet->Visible) continue;
-    FaceCabinetTexts(s, eye);
+    FaceCabinetTexts(s, eye, placed);
     if (s.MArrow->Visible) TurnTextToward(*s.MText, eye);
   }
   for (TFurnishSlot& s : r.FurnishSlots) {

@@ -349,10 +349,16 @@ TEST(CabinetCopy, CornerGroupsAndMaterials) {
 
 // The box of what a slot shows of its cabinet (no texts, arrows or
 // dimensions), from the eight corners of every part carried into the slot
-// group's frame.
+// group's frame, and from the nodes of every outline drawn at both ends of
+// its extrusion.
 void AddEightCorners(TBox& box, const TNode& node, const TAffine& frame) {
   if (!node.Visible || node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
-  if (const TBox own = node.LocalBounds(); !own.Empty())
+  if (node.Kind() == TNodeKind::ExtrusionSolid) {
+    const auto& x = static_cast<const TExtrusionSolid&>(node);
+    for (const TContour& c : x.Contours)
+      for (const TVec3f& n : c.Nodes)
+        for (const double z : {0.0, double(x.Height)}) box.Add(frame.Apply({n.x, n.y, z}));
+  } else if (const TBox own = node.LocalBounds(); !own.Empty())
     for (int i = 0; i < 8; ++i)
       box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
                            i & 4 ? own.Max.z : own.Min.z}));
