@@ -205,6 +205,10 @@ void CopyMaterialOf(TNode& to, const TNode* swatch, const TNode& fallback) {
 // steps and order TNode::LocalMatrix and TAffine take, so the box is the
 // one a walk with them gives, to the last bit; a part in a hidden group, or
 // hidden itself, adds nothing, as a walk would skip it.
+// The plan's diagonals as TPartsOutline keeps them: X + Z, -X + Z, -X - Z,
+// X - Z, each as its X and Z.
+constexpr double kDiagonals[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+
 class TPartsBox {
  public:
   explicit TPartsBox(const TCabinetSlot& s) {
@@ -221,6 +225,10 @@ class TPartsBox {
         f.Row[i] = {f.M.X[i], f.M.Y[i], f.M.Z[i], f.M.T[i]};
         f.Reach[i] = {std::abs(f.M.X[i]), std::abs(f.M.Y[i]), std::abs(f.M.Z[i])};
       }
+      const TVec3d columns[3] = {f.M.X, f.M.Y, f.M.Z};
+      for (std::size_t q = 0; q < 4; ++q)
+        for (std::size_t j = 0; j < 3; ++j)
+          f.DiagonalReach[q][j] = std::abs(kDiagonals[q][0] * columns[j].x + kDiagonals[q][1] * columns[j].z);
     };
     set(TSlotGroup::Body, {s.Body});
     set(TSlotGroup::Frame, {s.Face, s.Frame});
@@ -248,15 +256,21 @@ class TPartsBox {
       // group's, in another order and to a sign, and the reach takes only
       // their sizes.
       const int right = 3 - along - up;
+      double centre[3]{};
       for (int i = 0; i < 3; ++i) {
         const auto& g = f.Row[std::size_t(i)];
         const auto& a = f.Reach[std::size_t(i)];
-        const double centre = g[0] * p[0] + g[1] * p[1] + g[2] * p[2] + g[3];
+        centre[i] = g[0] * p[0] + g[1] * p[1] + g[2] * p[2] + g[3];
         const double reach = a[std::size_t(right)] * h[0] + a[std::size_t(up)] * h[1] + a[std::size_t(along)] * h[2];
-        low[i] = centre - reach;
-        high[i] = centre + reach;
+        low[i] = centre[i] - reach;
+        high[i] = centre[i] + reach;
       }
       Take(low, high);
+      for (std::size_t q = 0; q < 4; ++q) {
+        const auto& a = f.DiagonalReach[q];
+        TakeDiagonal(q, kDiagonals[q][0] * centre[0] + kDiagonals[q][1] * centre[2] + a[std::size_t(right)] * h[0] +
+                            a[std::size_t(up)] * h[1] + a[std::size_t(along)] * h[2]);
+      }
       return;
     }
     // The cube's own frame (TNode::LocalMatrix).
@@ -266,18 +280,24 @@ class TPartsBox {
     const double Lx[3] = {(uy * dz - uz * dy) * sx, (uz * dx - ux * dz) * sx, (ux * dy - uy * dx) * sx};
     const double Ly[3] = {ux * sy, uy * sy, uz * sy};
     const double Lz[3] = {dx * sz, dy * sz, dz * sz};
+    double centre[3]{}, mx[3]{}, my[3]{}, mz[3]{};
     for (int i = 0; i < 3; ++i) {
       // Row i of the group's frame after the cube's (TAffine::operator*).
       const double gx = G.X[i], gy = G.Y[i], gz = G.Z[i];
-      const double mx = gx * Lx[0] + gy * Lx[1] + gz * Lx[2];
-      const double my = gx * Ly[0] + gy * Ly[1] + gz * Ly[2];
-      const double mz = gx * Lz[0] + gy * Lz[1] + gz * Lz[2];
-      const double centre = gx * p[0] + gy * p[1] + gz * p[2] + G.T[i];
-      const double reach = std::abs(mx) * h[0] + std::abs(my) * h[1] + std::abs(mz) * h[2];
-      low[i] = centre - reach;
-      high[i] = centre + reach;
+      mx[i] = gx * Lx[0] + gy * Lx[1] + gz * Lx[2];
+      my[i] = gx * Ly[0] + gy * Ly[1] + gz * Ly[2];
+      mz[i] = gx * Lz[0] + gy * Lz[1] + gz * Lz[2];
+      centre[i] = gx * p[0] + gy * p[1] + gz * p[2] + G.T[i];
+      const double reach = std::abs(mx[i]) * h[0] + std::abs(my[i]) * h[1] + std::abs(mz[i]) * h[2];
+      low[i] = centre[i] - reach;
+      high[i] = centre[i] + reach;
     }
     Take(low, high);
+    for (std::size_t q = 0; q < 4; ++q) {
+      const double dx = kDiagonals[q][0], dz = kDiagonals[q][1];
+      TakeDiagonal(q, dx * centre[0] + dz * centre[2] + std::abs(dx * mx[0] + dz * mx[2]) * h[0] +
+                          std::abs(dx * my[0] + dz * my[2]) * h[1] + std::abs(dx * mz[0] + dz * mz[2]) * h[2]);
+    }
   }
 
   // An extrusion by its outline's nodes at both ends of its height: a
@@ -292,10 +312,16 @@ class TPartsBox {
           const TVec3d p = frame.Apply({n.x, n.y, z});
           const double at[3] = {p.x, p.y, p.z};
           Take(at, at);
+          for (std::size_t q = 0; q < 4; ++q) TakeDiagonal(q, kDiagonals[q][0] * p.x + kDiagonals[q][1] * p.z);
         }
   }
 
-  const TBox& Box() const { return Box_; }
+  TPartsOutline Outline() const {
+    TPartsOutline o;
+    o.Box = Box_;
+    o.Diagonals = Diagonals_;
+    return o;
+  }
 
  private:
   // The group axis a unit vector lies on, either way, or -1.
@@ -311,8 +337,11 @@ class TPartsBox {
     // and the sizes of its axes' components.
     std::array<std::array<double, 4>, 3> Row{};
     std::array<std::array<double, 3>, 3> Reach{};
+    // How far each of its axes reaches along each plan diagonal.
+    std::array<std::array<double, 3>, 4> DiagonalReach{};
     bool Shown = false;
   };
+  void TakeDiagonal(std::size_t q, double reach) { Diagonals_[q] = std::max(Diagonals_[q], reach); }
   // What TBox::Add of the two corners does, in place.
   void Take(const double (&low)[3], const double (&high)[3]) {
     if (Box_.Empty()) {
@@ -327,6 +356,7 @@ class TPartsBox {
   }
   std::array<TFrame, 6> Groups_{};
   TBox Box_;
+  std::array<double, 4> Diagonals_{-1e300, -1e300, -1e300, -1e300};
 };
 
 TCube& CubeCopy(const TCopySources& f, TGroup& into, const TCube& part) {
@@ -430,11 +460,11 @@ void Corner45Groups(const TCopySources& f, TCabinetSlot& s) {
 // Every copy of one built cabinet lays out the same parts, so the box is
 // taken by the first copy after a rebuild and kept by the model for the
 // copies after it.
-TBox CabinetBox(const TCopySources& f, const TPartsBox* taken) {
-  if (f.KeptBox && *f.KeptBox) return **f.KeptBox;
-  const TBox box = taken ? taken->Box() : TBox{};
-  if (f.KeptBox) *f.KeptBox = box;
-  return box;
+TPartsOutline CabinetOutline(const TCopySources& f, const TPartsBox* taken) {
+  if (f.KeptShape && *f.KeptShape) return **f.KeptShape;
+  const TPartsOutline outline = taken ? taken->Outline() : TPartsOutline{};
+  if (f.KeptShape) *f.KeptShape = outline;
+  return outline;
 }
 
 void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* taken) {
@@ -458,11 +488,12 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
   // The texts stand by the cabinet's own parts (LayCabinetTexts), at first
   // by its front; the room turns them to the side its eye sees
   // (FaceCabinetTexts).
-  TBox box = CabinetBox(f, taken);
-  if (box.Empty()) {
+  TPartsOutline outline = CabinetOutline(f, taken);
+  if (outline.Box.Empty()) {
     const double w = f.Cabinet.dims[Dim::CabinetWidth], h = f.Cabinet.dims[Dim::CabinetHeight];
-    box.Add({-f.Layout.FaceDepth / 2, -h / 2, -w / 2});
-    box.Add({f.Layout.FaceDepth / 2, h / 2, w / 2});
+    outline.Box.Add({-f.Layout.FaceDepth / 2, -h / 2, -w / 2});
+    outline.Box.Add({f.Layout.FaceDepth / 2, h / 2, w / 2});
+    outline.Diagonals = {1e300, 1e300, 1e300, 1e300};
   }
   auto text = [&](const TSpaceText* src, std::string name, const std::string& words) -> TSpaceText& {
     TSpaceText& t = s.Dims->AddChild<TSpaceText>(std::move(name));
@@ -477,7 +508,11 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
   };
   TCabinetTexts& texts = s.Texts;
   texts = {};
-  texts.Box = box;
+  texts.Outline = outline;
+  texts.Sides = SidesOf(outline);
+  // A corner cabinet's front runs across its corner, as its face groups
+  // turn.
+  texts.Front = SideFacing(texts.Sides, s.Face->Right());
   texts.TextHeight = f.LabelTextHeight;
   if (m.WDText && m.WDText->Visible) {
     texts.Width = &text(m.WDText, "", m.WDText->Text);
@@ -499,7 +534,7 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
   name.HorizontalAlign = THorizontalAlign::Right;
   name.VerticalAlign = TVerticalAlign::Bottom;
   texts.Label = &name;
-  LayCabinetTexts(texts, TItemFace::Front);
+  LayCabinetTexts(texts, texts.Front);
 }
 
 void CopyExtrusion(const TCopySources& f, const TExtrusionSolid& from, TExtrusionSolid& to) {
@@ -530,7 +565,7 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
   // The box the texts stand on is taken as the parts go in, unless the
   // model still keeps the one an earlier copy of the same build took.
   std::optional<TPartsBox> taken;
-  if (!f.KeptBox || !*f.KeptBox) taken.emplace(s);
+  if (!f.KeptShape || !*f.KeptShape) taken.emplace(s);
   TPartsBox* box = taken ? &*taken : nullptr;
   for (const TCopyStep& step : CabinetCopySteps()) {
     TNode* source = step.Source(f.Model, step.Index);
@@ -562,17 +597,21 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
 
 void FaceCabinetTexts(TCabinetSlot& slot, const TVec3d& eye, const std::vector<const TCabinetSlot*>& others) {
   TCabinetTexts& t = slot.Texts;
-  if (t.Box.Empty() || !slot.Cabinet) return;
+  const TBox& box = t.Outline.Box;
+  if (box.Empty() || !slot.Cabinet) return;
   const std::optional<TAffine> toSlot = slot.Cabinet->WorldMatrix().Inverse();
   if (!toSlot) return;
   // A text stands half an inch out and is a tenth deep; the label line may
   // stand a few of its heights over the top.
-  TBlockedFaces blocked{};
+  TBlockedSides blocked{};
   for (const TCabinetSlot* other : others)
-    if (other != &slot && other->Cabinet && !other->Texts.Box.Empty())
-      BlockFaces(blocked, t.Box, other->Texts.Box, *toSlot * other->Cabinet->WorldMatrix(), 1.0, 4 * t.TextHeight);
-  const TItemFace face = FaceSeenFrom(t.Box, toSlot->Apply(eye), blocked);
-  if (t.Face != face) LayCabinetTexts(t, face);
+    if (other != &slot && other->Cabinet && !other->Texts.Outline.Box.Empty())
+      BlockSides(blocked, t.Sides, other->Texts.Outline.Box, *toSlot * other->Cabinet->WorldMatrix(), 1.0, box.Min.y,
+                 box.Max.y + 4 * t.TextHeight);
+  // A side shorter than a couple of letters (a corner not cut, or hardly)
+  // holds no line of them.
+  const int side = SideSeenFrom(t.Sides, t.Front, toSlot->Apply(eye), blocked, 2 * t.TextHeight);
+  if (t.Side != side) LayCabinetTexts(t, side);
 }
 
 }  // namespace trevona

@@ -29,9 +29,9 @@ struct TCopySources {
   bool RoomGrain = false;
   int RoomCabinetNo = 1;
   double LabelTextHeight = 3.0;
-  // The model's kept box of its own parts (TModelState::RoomCopyBox): taken
-  // here when empty, reused when set. Null: the copy takes the box itself.
-  std::optional<scene::TBox>* KeptBox = nullptr;
+  // The model's kept outline of its own parts (TModelState::RoomCopyShape):
+  // taken here when empty, reused when set. Null: the copy takes it itself.
+  std::optional<TPartsOutline>* KeptShape = nullptr;
 };
 
 enum class TCopyKind : unsigned char { Plain, Panel, LeftStile, Extrusion };

@@ -1846,12 +1846,12 @@ TEST_F(RoomBuild, RoomTextsReadFromTheCameraByTheirOwnCabinetAtEveryTurnAndWall)
           drawn.push_back({k, text, test::TDrawnShape::Around(onScreen)});
         }
       }
-      // No text on the screen over another cabinet's. Dragged round to look
-      // from the front wall, the camera sees the island before the rear
-      // wall: it may stand in front of what is written there, as it stands
-      // in front of the cabinets.
-      const bool fromFront = std::string(view) == "dragged half round";
-      auto island = [&](int slot) { return fromFront && layout.entries[std::size_t(slot - 1)].island; };
+      // No text on the screen over another cabinet's along the walls. The
+      // island stands beyond the rear wall's cabinets from the camera, or
+      // before them dragged round: what is written on the one may stand in
+      // front of what is written on the other, as the one stands in front
+      // of the other.
+      auto island = [&](int slot) { return layout.entries[std::size_t(slot - 1)].island; };
       for (std::size_t a = 0; a < drawn.size(); ++a)
         for (std::size_t b = a + 1; b < drawn.size(); ++b) {
           if (drawn[a].slot == drawn[b].slot || island(drawn[a].slot) || island(drawn[b].slot)) continue;
