@@ -303,6 +303,10 @@ class TPartsBox {
   // An extrusion by its outline's nodes at both ends of its height: a
   // corner's outline lies across the extrusion's own axes, and the box of
   // its own box, turned, would reach half as far again past the cabinet.
+  // Its nodes count for the box only: a corner's outline is a square with
+  // its front corner cut away as a hole, and that corner's node draws
+  // nothing; the parts of the face across the corner stand at least as far
+  // out as its cut.
   void AddExtrusion(const TExtrusionSolid& x) {
     if (!x.Visible) return;
     const TAffine frame = x.LocalMatrix();
@@ -312,7 +316,6 @@ class TPartsBox {
           const TVec3d p = frame.Apply({n.x, n.y, z});
           const double at[3] = {p.x, p.y, p.z};
           Take(at, at);
-          for (std::size_t q = 0; q < 4; ++q) TakeDiagonal(q, kDiagonals[q][0] * p.x + kDiagonals[q][1] * p.z);
         }
   }
 

@@ -1654,8 +1654,9 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
 // The 3D room seen by its camera, normal, from overhead and after a drag
 // half round it: every cabinet's label, width, depth and height read from
 // left to right and upright where the camera stands, facing it, never
-// mirrored; each stands by its own cabinet, touches no other cabinet and
-// covers no other cabinet's text on the screen. The kitchen stands on each
+// mirrored; each stands by its own cabinet and touches no other cabinet,
+// and along the front and the rear wall none covers another cabinet's text
+// on the screen. The kitchen stands on each
 // wall in turn, then on the rear wall with a corner cabinet as an island
 // in the middle turned by every eighth of a turn, 360 as 0.
 // Whether `text` reads where `eye` sees it: it faces the eye (seen from its
@@ -1750,6 +1751,8 @@ TEST_F(RoomBuild, RoomTextsReadFromTheCameraByTheirOwnCabinetAtEveryTurnAndWall)
   Room->Room->Visible = true;
   constexpr int kWidth = 1000, kHeight = 720;
 
+  // Where the island's texts stand turned 0, which 360 must repeat.
+  std::map<std::string, TVec3d> atNought;
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.what);
     Form.Rooms().CabinetCount[0] = 0;
@@ -1784,6 +1787,20 @@ TEST_F(RoomBuild, RoomTextsReadFromTheCameraByTheirOwnCabinetAtEveryTurnAndWall)
       if (std::string(view) == "dragged half round") camera.MoveAroundTarget(0, 180);
       Form.Camera().TurnTextsToEye();
       const TViewCamera eye = TViewCamera::FromNode(camera);
+      for (const Entry& e : layout.entries) {
+        if (!e.island || (e.turn != 0 && e.turn != 360)) continue;
+        const TCabinetTexts& t = Slot(int(layout.entries.size())).Texts;
+        for (const TSpaceText* text : {t.Label, t.Width, t.Height, t.Depth}) {
+          const TVec3d at = text->WorldMatrix().Apply(text->LocalBounds().Centre());
+          const std::string key = std::string(view) + " " + text->Text;
+          if (e.turn == 0) {
+            atNought[key] = at;
+          } else {
+            ASSERT_TRUE(atNought.count(key)) << key;
+            EXPECT_NEAR(Length(at - atNought[key]) * 32, 0, 1e-3) << "\"" << text->Text << "\" turned 360 stands elsewhere";
+          }
+        }
+      }
 
       struct Drawn {
         int slot;
@@ -1846,15 +1863,19 @@ TEST_F(RoomBuild, RoomTextsReadFromTheCameraByTheirOwnCabinetAtEveryTurnAndWall)
           drawn.push_back({k, text, test::TDrawnShape::Around(onScreen)});
         }
       }
-      // No text on the screen over another cabinet's along the walls. The
-      // island stands beyond the rear wall's cabinets from the camera, or
-      // before them dragged round: what is written on the one may stand in
-      // front of what is written on the other, as the one stands in front
-      // of the other.
-      auto island = [&](int slot) { return layout.entries[std::size_t(slot - 1)].island; };
+      // No text on the screen over another cabinet's along the front and
+      // the rear wall, which the camera sees across. Along a side wall the
+      // camera looks down the run, and the island stands beyond the rear
+      // wall's cabinets from the camera, or before them dragged round: what
+      // is written on the one may stand in front of what is written on the
+      // other, as the one stands in front of the other.
+      auto notAcross = [&](int slot) {
+        const Entry& e = layout.entries[std::size_t(slot - 1)];
+        return e.island || e.wall == "Left" || e.wall == "Right";
+      };
       for (std::size_t a = 0; a < drawn.size(); ++a)
         for (std::size_t b = a + 1; b < drawn.size(); ++b) {
-          if (drawn[a].slot == drawn[b].slot || island(drawn[a].slot) || island(drawn[b].slot)) continue;
+          if (drawn[a].slot == drawn[b].slot || notAcross(drawn[a].slot) || notAcross(drawn[b].slot)) continue;
           EXPECT_FALSE(drawn[a].shape.Meets(drawn[b].shape)) << "\"" << drawn[a].text->Text << "\" of " << Slot(drawn[a].slot).Texts.Label->Text
                              << " lies on \"" << drawn[b].text->Text << "\" of "
                              << Slot(drawn[b].slot).Texts.Label->Text;

@@ -445,7 +445,9 @@ TEST(LabelLine, SidesRoundAnOutlineAndTheOneTheEyeReads) {
 // or not; the model keeps the box for its next copies until it is rebuilt,
 // and a copy after an edit places the label at the new size.
 TEST(CabinetCopy, LabelOnThePartsBoxKeptUntilTheNextRebuild) {
-  for (const TCabinetRecord& r : {test::FaceFrameTemplate(), Corner45(), ThreeSections()}) {
+  TCabinetRecord wide = Corner45();
+  wide.dims[Dim::CabinetWidth] = 48;
+  for (const TCabinetRecord& r : {test::FaceFrameTemplate(), Corner45(), ThreeSections(), wide}) {
     SCOPED_TRACE(r.Milling[MillingItem::Corner45] ? "corner 45" : r.SectionCount > 1 ? "three sections" : "face frame");
     TRig rig(r);
     rig.Load(r);

@@ -500,7 +500,7 @@ void RoomTexts::ExpectTextsReadOnTheirOwnCabinets(const QImage& shot, int cabine
   // Where a cabinet's own parts are drawn on the screen, with room above
   // its top for its label's lines.
   auto cabinetOnScreen = [&](const TCabinetSlot& slot) {
-    const TBox& b = slot.Texts.Box;
+    const TBox& b = slot.Texts.Outline.Box;
     const TAffine m = slot.Cabinet->WorldMatrix();
     std::vector<std::pair<double, double>> points;
     for (int i = 0; i < 8; ++i) {
