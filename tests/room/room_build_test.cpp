@@ -1651,14 +1651,6 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
     }
 }
 
-// The 3D room seen by its camera, normal, from overhead and after a drag
-// half round it: every cabinet's label, width, depth and height read from
-// left to right and upright where the camera stands, facing it, never
-// mirrored; each stands by its own cabinet and touches no other cabinet,
-// and along the front and the rear wall none covers another cabinet's text
-// on the screen. The kitchen stands on each
-// wall in turn, then on the rear wall with a corner cabinet as an island
-// in the middle turned by every eighth of a turn, 360 as 0.
 // Whether `text` reads where `eye` sees it: it faces the eye (seen from its
 // back it reads mirrored), and reads from left to right and upright on the
 // screen.
@@ -1700,6 +1692,14 @@ TBox DrawnParts(const TCabinetSlot& s) {
   return box;
 }
 
+// The 3D room seen by its camera, normal, from overhead and after a drag
+// half round it: every cabinet's label, width, depth and height read from
+// left to right and upright where the camera stands, facing it, never
+// mirrored; each stands by its own cabinet and touches no other cabinet,
+// and along the front and the rear wall none covers another cabinet's text
+// on the screen. The kitchen stands on each wall in turn, then on the rear
+// wall with a corner cabinet as an island in the middle turned by every
+// eighth of a turn, 360 as 0.
 TEST_F(RoomBuild, RoomTextsReadFromTheCameraByTheirOwnCabinetAtEveryTurnAndWall) {
   struct Cabinet {
     const char* name;
