@@ -2076,6 +2076,88 @@ TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnl
   EXPECT_EQ(Writes, 0) << "the turn waits for the next room write";
 }
 
+// Rotate on the island standing in this room turns it by the value from
+// its own turn, whatever the model's preview was turned to since (a page
+// shown again turns the preview back); a cabinet standing in no room here
+// turns the preview's turn for the next placement.
+TEST_F(RoomBuild, RotateTurnsAPlacedIslandByTheValueFromItsOwnTurn) {
+  Build();
+  ASSERT_EQ(Cab().Island[2][0], 1);
+  ASSERT_EQ(Cab().Turn[2][0], 180);
+  EXPECT_EQ(Form.Placing().RotateClick("45", 2, 0), 225.0);
+  EXPECT_EQ(Cab().Turn[2][0], 225);
+  EXPECT_EQ(Form.Placing().RotateClick("-90", 2, 45), 135.0);
+  EXPECT_EQ(Cab().Turn[2][0], 135);
+  Form.CurrentRoom = 1;
+  EXPECT_EQ(Form.Placing().RotateClick("45", 2, 10), 55.0);
+  Form.CurrentRoom = 0;
+  EXPECT_EQ(Cab().Turn[2][0], 135);
+}
+
+// The island toggle on a wall cabinet standing in the room stands it free
+// as an island where it stands, its back against its wall; its distance
+// from the wall then moves it out, and a value that leaves it where it
+// stands moves nothing; the toggle released stands it against its wall
+// again. A distance from the wall typed for a cabinet against a wall is
+// refused in words, and nothing is written.
+TEST_F(RoomBuild, APlacedWallCabinetStandsFreeWhereItStandsAndMovesByItsDistanceFromTheWall) {
+  Build();
+  TPlacementState& P = Form.Placement;
+  const TGroup& base = *Slot(1).Cabinet;
+  const TVec3f onTheWall = base.Position;
+  ASSERT_EQ(Cab().Island[0][0], 0);
+  ASSERT_EQ(Cab().Wall[0][0].Get(), "Front");
+  double modelTurn = 0;
+  double typed = 0;
+  Form.AskLength = [&typed](const std::string&, double) -> std::optional<double> { return typed; };
+  auto typeFromWall = [&](double value) {
+    typed = value;
+    return Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::PositionB, 0, true, true);
+  };
+
+  // A distance from the wall for a cabinet against it: refused, nothing
+  // written, the page as it was.
+  P.Island = false;
+  P.DistanceB = 7;
+  P.PositionB = "7";
+  Writes = 0;
+  Script.Answers = {TBoxButton::Ok};
+  EXPECT_EQ(typeFromWall(500), "");
+  EXPECT_TRUE(Script.Answers.empty());
+  ASSERT_FALSE(Script.Shown.empty());
+  EXPECT_EQ(Script.Shown.back().Message,
+            "\"Base.dat\" stands against the Front wall: \"From front/back:\" places only an island, and nothing was "
+            "changed. Press for island position first to stand it free in the room.");
+  EXPECT_EQ(Writes, 0);
+  EXPECT_EQ(Cab().DistanceB[0][0], 0);
+  EXPECT_EQ(P.DistanceB, 7);
+  EXPECT_EQ(P.PositionB, "7");
+  EXPECT_EQ(base.Position, onTheWall);
+
+  P.Island = true;
+  EXPECT_EQ(Form.Placing().IslandClick(0, modelTurn, 36, 24), "") << "standing free where it stands is no move";
+  EXPECT_EQ(Cab().Island[0][0], 1);
+  EXPECT_EQ(Cab().DistanceB[0][0], 0);
+  EXPECT_EQ(Cab().FromFront[0][0], 1);
+  EXPECT_EQ(Writes, 1);
+  EXPECT_EQ(base.Position, onTheWall);
+  EXPECT_EQ(P.DistanceA, 10);
+  EXPECT_EQ(P.PositionB, "0");
+  EXPECT_TRUE(P.IslandLook.ControlsEnabled);
+
+  EXPECT_EQ(typeFromWall(30), "Base.dat");
+  EXPECT_EQ(Cab().DistanceB[0][0], 30);
+  EXPECT_NEAR(base.Position.x, onTheWall.x + 30, 1e-4);
+  EXPECT_EQ(typeFromWall(30), "") << "the same distance moves nothing";
+  EXPECT_NEAR(base.Position.x, onTheWall.x + 30, 1e-4);
+
+  P.Island = false;
+  EXPECT_EQ(Form.Placing().IslandClick(0, modelTurn, 36, 24), "Base.dat");
+  EXPECT_EQ(Cab().Island[0][0], 0);
+  EXPECT_EQ(base.Position, onTheWall);
+  EXPECT_FALSE(P.IslandLook.ControlsEnabled);
+}
+
 TEST_F(RoomBuild, EachCameraViewComesBackAtItsOwnAltitude) {
   TCamera camera;
   Form.Camera().RoomCamera = &camera;
