@@ -1684,8 +1684,9 @@ bool HasControlCharacter(std::string_view text) {
 
 namespace {
 // Appends the readable characters of `text` to `out`, "?" for each control
-// character and each byte of no whole UTF-8 character; line ends are kept
-// when `lineEnds` says so.
+// character, each byte of no whole UTF-8 character and each byte of a
+// character that shows no letter; line ends are kept when `lineEnds` says
+// so. Every byte in gives one byte out.
 void AppendPrintable(std::string_view text, bool lineEnds, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -1704,6 +1705,17 @@ void AppendPrintable(std::string_view text, bool lineEnds, std::string& out) {
       whole = !(c == 0xC2 && second < 0xA0) && !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) &&
               !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second > 0x8F);
     }
+    if (whole) {
+      // A character no font draws as a letter (a private-use symbol, a
+      // noncharacter) shows as an empty box, and a direction control turns
+      // the words after it around: each shows as "?" too.
+      char32_t code = c & (0xFF >> (length + 1));
+      for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      const bool privateUse = (code >= 0xE000 && code <= 0xF8FF) || code >= 0xF0000;
+      const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+      const bool direction = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+      whole = !privateUse && !nonCharacter && !direction;
+    }
     if (!whole) {
       out.push_back('?');
       ++i;
@@ -1716,15 +1728,15 @@ void AppendPrintable(std::string_view text, bool lineEnds, std::string& out) {
 }  // namespace
 
 std::string ShownText(std::string_view text, std::size_t most) {
-  std::size_t cut = text.size();
-  if (cut > most) {
-    cut = most;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
-  }
+  // Cut once the stray bytes are "?": a run of them is no character that a
+  // cut must not split, and is shown up to the cut like any other text.
   std::string shown;
-  AppendPrintable(text.substr(0, cut), false, shown);
-  if (cut < text.size()) shown += "...";
-  return shown;
+  AppendPrintable(text, false, shown);
+  if (shown.size() <= most) return shown;
+  std::size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
+  shown.resize(cut);
+  return shown + "...";
 }
 
 std::string PrintableText(std::string_view text) {

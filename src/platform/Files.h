@@ -428,12 +428,15 @@ FileResult WriteRecordFile(const fs::path& path, const T& record) {
 bool IsPlainFileName(std::string_view name);
 // A name or text read from a file as a message quotes it: control characters
 // (DEL and the C1 controls included, line ends too) and bytes that are no
-// part of a UTF-8 character become "?", and a long one is cut after `most`
+// part of a UTF-8 character become "?", as do the bytes of a character no
+// font draws as a letter (private-use symbols, noncharacters) or that turns
+// the words around (direction controls); a long one is cut after `most`
 // bytes at a character's start, with "..." after it.
 std::string ShownText(std::string_view text, std::size_t most = 40);
 // Text as a message box shows it: every readable character kept, the line
-// ends too; a control character or a byte that is no part of a UTF-8
-// character (a damaged file's stray bytes) becomes "?".
+// ends too; a control character, a byte that is no part of a UTF-8
+// character (a damaged file's stray bytes) and each byte of a private-use
+// symbol, a noncharacter or a direction control becomes "?".
 std::string PrintableText(std::string_view text);
 // True when `text` holds a control character (below 32, or DEL).
 bool HasControlCharacter(std::string_view text);

@@ -165,20 +165,40 @@ TEST(StockThickness, ReadsEachModesText) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(StockThickness(c.text, c.mm), c.inches) << c.text;
 }
 
+// A sheet size of the special list that is no length is said by the file,
+// the line and the value a person can mend, and the estimate takes the
+// default sheet.
 TEST_F(ReportRig, SheetGoodsPriceOnTheirSheetOrTheDefault) {
   struct Case {
     const char* width;
     const char* length;
     double sheets;  // 2.4 default sheets of area
-    bool told;
+    const char* told;  // the whole message; empty: none
   };
-  const Case cases[] = {{"48", "96", 3, false}, {"0", "96", 3, true}, {"abc", "96", 3, true},
-                        {"-48", "96", 3, true}, {"24", "96", 5, false}};
+  const Case cases[] = {
+      {"48", "96", 3, ""},
+      {"0", "96", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Width.inf\", \"0\", is no sheet width. It is priced "
+       "on the default sheet 48 x 96."},
+      {"abc", "96", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Width.inf\", \"abc\", is no sheet width. It is "
+       "priced on the default sheet 48 x 96."},
+      {"-48", "96", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Width.inf\", \"-48\", is no sheet width. It is "
+       "priced on the default sheet 48 x 96."},
+      {"48", "nan", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Length.inf\", \"nan\", is no sheet length. It is "
+       "priced on the default sheet 48 x 96."},
+      {"48", "1e308", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Length.inf\", \"1e308\", is no sheet length. It is "
+       "priced on the default sheet 48 x 96."},
+      {"24", "96", 5, ""},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
-    book.Selected = {"Birch Ply-3/4"};
-    book.SheetWidths = {c.width};
-    book.SheetLengths = {c.length};
+    SCOPED_TRACE(std::string(c.width) + " x " + c.length);
+    book.Selected = {"Oak Ply-1/2", "Birch Ply-3/4", "Birch Ply-1/2"};
+    book.SheetWidths = {"60", c.width, "60"};
+    book.SheetLengths = {"120", c.length, "120"};
     messages.clear();
     wood.ClearEstimate();
     wood.PlyWoodCT = wood.HardWoodCT = 0;
@@ -191,7 +211,7 @@ TEST_F(ReportRig, SheetGoodsPriceOnTheirSheetOrTheDefault) {
     cut.List.clear();
     report.ReportMaterials();
     EXPECT_EQ(wood.RealValue, c.sheets);
-    EXPECT_EQ(messages.size(), c.told ? 1u : 0u);
+    EXPECT_EQ(messages, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     if (c.sheets == 3) {
       EXPECT_NE(Joined(cut.List).find("$90.00"), std::string::npos) << Joined(cut.List);
     }
