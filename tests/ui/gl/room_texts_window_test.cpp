@@ -1299,7 +1299,9 @@ double RoomTexts::PrintedPixelsPerInch() {
 // Medium and the Large text size, in inches, millimetres and decimals:
 // each text of each cabinet reads on or beside its own outline, or off it
 // with a leader, on no other cabinet, never smaller than reads
-// (ExpectPlanTextsOnTheirOwn).
+// (ExpectPlanTextsOnTheirOwn); printed with "Screen View Only" at the
+// narrowest and the opening size, the least figures stand 1.5 mm or more
+// high on paper.
 TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
   ASSERT_NO_FATAL_FAILURE(AddKitchenCabinets({{"Base24.k3D", 24, 24, 34.5, false},
                                               {"Corner45.k3D", 36, 24, 34.5, true},
@@ -1371,8 +1373,15 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
                                      std::pair{QSize(1000, 720), "1000x720"}, std::pair{widest, "widest"}}) {
       ASSERT_NO_FATAL_FAILURE(resize(size));
       ASSERT_TRUE(room.FloorPlan->IsShown());
-      ExpectPlanTextsOnTheirOwn(std::string("room_texts_plan_kitchen_") + what + "_" + step.tag + ".png",
-                                *step.lengths);
+      const int figures = ExpectPlanTextsOnTheirOwn(
+          std::string("room_texts_plan_kitchen_") + what + "_" + step.tag + ".png", *step.lengths);
+      // Printed with "Screen View Only" the plan is the view's picture: its
+      // least figures stand 1.5 mm or more high on paper.
+      if (std::string(what) != "narrowest" && std::string(what) != "opening") continue;
+      const double perInch = PrintedPixelsPerInch();
+      ASSERT_GT(perInch, 0);
+      EXPECT_GE(figures / perInch * 25.4, 1.5) << what << ": printed at " << perInch << " pixels to the inch, the least "
+                                               << "figures " << figures << " pixels";
     }
   }
 }
@@ -1428,27 +1437,20 @@ TEST_F(RoomTexts, TheRearWallKitchensPlanReadsOnItsOwnCabinetsOnScreenAndOnPaper
   }
 }
 
-// A room 120 deep, the window as large as the screen and the Position
-// page's altitude bar at its widest view: the room's camera stands beyond
-// the rear wall, which it looks through, and the rear wall's name lies on
-// the floor along the wall, reading from left to right; it never hangs over
-// the ceiling. From overhead it stands at the wall's top, and a press on it
-// chooses the rear wall; back in the normal view it lies on the floor again.
+// The rear wall's name in the normal room view, where the room's camera
+// stands beyond the rear wall and looks through it: at the opening size and
+// altitude of the 216 x 180 room, at the Position page's altitude bar's
+// middle and widest views, and in a room 120 deep with the window as large
+// as the screen, the name is in sight, stands on the floor along the wall
+// reading from left to right (never over the ceiling), and is drawn there
+// at least 8 pixels high in white letters. From overhead it stands at the
+// wall's top, and a press on it chooses the rear wall; back in the normal
+// view it lies on the floor again.
 TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
-  Answer(120);
-  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
-  ASSERT_NO_FATAL_FAILURE(DragFrameTo(Form->screen()->availableGeometry().size()));
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
-  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
-  ASSERT_NE(altitude, nullptr);
-  byhand::SlideTo(altitude, altitude->minimum());
-  ASSERT_EQ(altitude->value(), altitude->minimum());
-  Quiet();
   TRoomScene& room = Form->RoomScene();
   const TSpaceText& rear = *room.RearText;
-  ASSERT_TRUE(rear.IsShown());
-  // The floor as the screen shows it: the polygon of its corners.
+  // A node's face (or whole box) as the screen shows it.
   auto onScreen = [&](const TNode& n, bool face) {
     const TViewCamera eye = Viewer->ViewCamera();
     const TAffine m = n.WorldMatrix();
@@ -1464,16 +1466,51 @@ TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
     }
     return test::TDrawnShape::Around(points);
   };
-  const QImage normal = Save("room_texts_rear_wall_name_widest.png");
-  const test::TDrawnShape floor = onScreen(*room.Floor, true), name = onScreen(rear, true);
-  const test::TDrawnShape view =
-      test::TDrawnShape::Around({{0, 0}, {double(normal.width()), 0}, {double(normal.width()), double(normal.height())},
-                                 {0, double(normal.height())}});
-  ASSERT_FALSE(floor.Empty());
-  if (!name.Empty() && view.Meets(name)) {
-    EXPECT_TRUE(floor.Holds(name)) << "\"Rear Wall\" shows off the floor, over the ceiling";
+  auto viewOf = [](const QImage& shot) {
+    return test::TDrawnShape::Around({{0, 0}, {double(shot.width()), 0}, {double(shot.width()), double(shot.height())},
+                                      {0, double(shot.height())}});
+  };
+  // In sight on the floor, upright, its white letters drawn at least 8
+  // pixels high.
+  auto expectNameToRead = [&](const std::string& shot) {
+    SCOPED_TRACE(shot);
+    const QImage screen = Save(shot);
+    ASSERT_TRUE(rear.IsShown());
+    const test::TDrawnShape name = onScreen(rear, true);
+    ASSERT_FALSE(name.Empty()) << "\"Rear Wall\" stands behind the camera";
+    ASSERT_TRUE(viewOf(screen).Holds(name)) << "\"Rear Wall\" is out of sight";
+    EXPECT_TRUE(onScreen(*room.Floor, true).Holds(name)) << "\"Rear Wall\" shows off the floor, over the ceiling";
     EXPECT_TRUE(ReadsUpright(rear));
-  }
+    TScreenBox box, white;
+    for (const auto& [x, y] : name.Points) box.Add(x, y);
+    for (int y = std::max(0, int(box.Top)); y <= std::min(screen.height() - 1, int(box.Bottom)); ++y)
+      for (int x = std::max(0, int(box.Left)); x <= std::min(screen.width() - 1, int(box.Right)); ++x)
+        if (std::min({qRed(screen.pixel(x, y)), qGreen(screen.pixel(x, y)), qBlue(screen.pixel(x, y))}) >= 250 &&
+            name.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}}))
+          white.Add(x, y);
+    ASSERT_FALSE(white.Empty()) << "its letters are not drawn";
+    EXPECT_GE(white.Height() + 1, 8) << "its letters are " << white.Height() + 1 << " pixels high";
+  };
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_opening.png"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_NE(altitude, nullptr);
+  const int middle = (altitude->minimum() + altitude->value()) / 2;
+  byhand::SlideTo(altitude, middle);
+  ASSERT_EQ(altitude->value(), middle);
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_middle.png"));
+  byhand::SlideTo(altitude, altitude->minimum());
+  ASSERT_EQ(altitude->value(), altitude->minimum());
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_widest_view.png"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  Answer(120);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  ASSERT_NO_FATAL_FAILURE(DragFrameTo(Form->screen()->availableGeometry().size()));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_widest.png"));
+  const test::TDrawnShape view = viewOf(Save("room_texts_rear_wall_name_widest.png"));
 
   // From overhead, where the cabinets along the rear wall would hide the
   // floor by it, the name stands at the wall's top as the others do,
@@ -1500,7 +1537,7 @@ TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
   };
   EXPECT_GT(redIn(Save("room_texts_rear_wall_chosen.png"), nameFromAbove), 4)
       << "the chosen wall's name is not drawn red where it stands";
-  // Back in the normal view, the name lies on the floor again, red.
+  // Back in the normal view, the name stands on the floor again, red.
   ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
   const QImage back = Save("room_texts_rear_wall_name_back.png");
   const test::TDrawnShape nameBack = onScreen(rear, true);
