@@ -30,14 +30,14 @@ struct TPlanRect {
 // cabinet turned 45 degrees that box is the texts' own, not the larger one
 // the plan's axes would give. Where they find no place on or beside their
 // cabinet at their size they may be set smaller, down to `LeastScale`
-// (1: not at all), and where even that finds none, down to `TightScale`.
+// (1: not at all), the least size that still reads; never smaller.
 struct TPlanText {
   TPlanRect Box;
   // Each text's own box in the same axes, where they are more than one (a
   // label over its width): they stand beside their cabinet only where each
   // of them does.
   std::vector<TPlanRect> Parts;
-  double LeastScale = 1, TightScale = 1;
+  double LeastScale = 1;
   TPlanPoint Reads{1, 0};
   // A point given along and across the texts' way, on the plan.
   TPlanPoint OnPlan(double along, double across) const {
@@ -47,9 +47,14 @@ struct TPlanText {
 };
 
 // Where a text goes: its box set `Scale` times its size about its middle,
-// then moved by X and Z on the plan.
+// then moved by X and Z on the plan. A text set off its cabinet, clear of
+// every outline, is tied to it by a leader, as drawings do: a line from
+// the edge of its box (`From`) to a point inside its own outline (`To`),
+// both on the plan.
 struct TPlanTextPlace {
   double X = 0, Z = 0, Scale = 1;
+  bool Leader = false;
+  TPlanPoint From, To;
 };
 
 // One cabinet's symbol: its outline where it stands (the corners of its
@@ -62,11 +67,8 @@ struct TPlanSymbol {
   bool Hangs = false;  // a wall cabinet, drawn over the cabinets under it
 };
 
-// How far a text may stand off its own outline and still be beside it;
-// and how far at most it may go where nothing beside its outline is free
-// at a size that reads: each word no further off than its own height.
+// How far a text may stand off its own outline and still be beside it.
 inline constexpr double kPlanTextBeside = 3.0;
-inline constexpr double kPlanTextNear = 9.0;
 // How much nearer another cabinet's outline may not be to a text beside
 // its own: there it reads as the other's.
 inline constexpr double kPlanTextNearer = 1.0;
@@ -82,12 +84,11 @@ inline constexpr double kPlanTextGap = 0.25;
 // clear of the texts placed before it and stays within the room
 // (`roomWidth` along Z, `roomDepth` along X). A symbol's texts that find
 // no such place at their size are set smaller together, down to their
-// least size; where that finds none, they go a little further off at that
-// size, each word no further than its own height and no other cabinet as
-// near; where that finds none, they are set smaller still, on or beside
-// their cabinet, down to their tightest size; where even that finds none,
-// each goes to the nearest place that keeps the most of those rules, or
-// stays.
+// least size and never below it; a text that finds none even so is set
+// off its cabinet, at the nearest place on no outline and clear of every
+// text, with a leader to inside its own outline that crosses no text;
+// where even that finds none, it goes to the nearest place that keeps the
+// most of those rules, at a size that reads.
 std::vector<std::vector<TPlanTextPlace>> PlacePlanTexts(const std::vector<TPlanSymbol>& symbols, double roomWidth,
                                                         double roomDepth);
 

@@ -37,16 +37,13 @@ struct TFloorPlanLook {
   const scene::TNode* Label = nullptr;  // RedPlanLabel or BlackPlanFill
   const scene::TNode* Outline = nullptr;    // BlackPlan
   const scene::TNode* CornerLine = nullptr;  // BlackCXPlan
+  const scene::TNode* Leader = nullptr;      // BlackPlanFill: a text's leader to its cabinet
 };
 
 // The least share of the plan's text height a symbol's text is set at to
 // fit its cabinet; the plan's height is chosen so that at this share its
 // figures still read in the view.
 inline constexpr double kLeastPlanLineShare = 0.75;
-// The share below which they are never set, where nothing else keeps them
-// on their own cabinet: smaller than reads at a glance, but a text on
-// another cabinet's outline reads as that cabinet's.
-inline constexpr double kTightPlanLineShare = 0.375;
 
 class IRoomCabinets {
  public:

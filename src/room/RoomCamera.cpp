@@ -1,5 +1,8 @@
 #include "room/RoomCamera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/render/ViewCamera.h"
@@ -7,6 +10,7 @@
 #include "room/CabinetCopy.h"
 #include "room/FurnishModels.h"
 #include "room/LabelLine.h"
+#include "view3d/RoomDressing.h"
 
 namespace trevona {
 
@@ -97,6 +101,30 @@ void TRoomCamera::TurnTextsToEye() {
     if (s.FArrow->Visible) TurnTextToward(*s.FText, eye);
   }
   for (scene::TSpaceText* t : {r.FTWText, r.LFWText}) TurnTextToward(*t, eye);
+}
+
+void TRoomCamera::LayRearNameInSight(const TViewCamera& view, int width, int height) {
+  if (!Form_.Slots || CameraViewDown || width <= 0 || height <= 0) return;
+  TRoomScene& r = Form_.Slots->Scene();
+  scene::TSpaceText* name = r.RearText;
+  if (!r.Room->Visible || !name || !name->Parent()) return;
+  // In the floor's frame (X across the room, Y along its depth towards the
+  // rear wall, Z up) the name's feet stand on the floor by the wall.
+  const double halfDepth = Form_.RoomSize.Depth / 2;
+  const double atWall = halfDepth - kSizeArrowLift;
+  double feet = atWall;
+  const std::optional<scene::TAffine> toFloor = name->Parent()->WorldMatrix().Inverse();
+  if (toFloor) {
+    // The nearest floor the bottom of the view shows, an inch further in.
+    const double lift = name->Position.z;
+    const TRay ray = view.RayThroughPixel(width / 2.0, height - 2.0, width, height);
+    const scene::TVec3d from = toFloor->Apply(ray.Origin), way = toFloor->ApplyVector(ray.Direction);
+    if (way.z < 0 && from.z > lift) {
+      const double seen = from.y + way.y * (lift - from.z) / way.z;
+      feet = std::clamp(seen - 1.0, std::min(atWall, -halfDepth + 2.0 * name->TextHeight), atWall);
+    }
+  }
+  if (std::abs(double(name->Position.y) - feet) > 1e-4) name->SetPosition(1, feet);
 }
 
 void TRoomCamera::AimAtRoom(scene::TCamera& camera, scene::TNode* room) {

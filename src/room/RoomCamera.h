@@ -3,6 +3,7 @@
 // altitude (focal length) last chosen for it.
 #include <array>
 
+#include "platform/render/ViewCamera.h"
 #include "platform/scene/Scene.h"
 
 namespace trevona {
@@ -36,6 +37,12 @@ class TRoomCamera {
   // furnishing's by its front or back with their arrows, a free length and
   // the room's own size face the camera. The view runs it before it draws.
   void TurnTextsToEye();
+  // In the normal view the camera stands beyond the rear wall and looks
+  // through it, so the floor along that wall is below the bottom of the
+  // view at most altitudes: the rear wall's name, standing on the floor
+  // facing the camera, is drawn forward to the nearest floor the view
+  // (`view`, `width` x `height` pixels) shows, never past the wall.
+  void LayRearNameInSight(const TViewCamera& view, int width, int height);
 
  private:
   TCabForm& Form_;

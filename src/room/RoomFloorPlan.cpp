@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -126,15 +127,44 @@ std::vector<TPlanPoint> SymbolOutline(const TFloorSlot& slot, const scene::TAffi
   return points;
 }
 
+// A leader from `from` to `to` on the plan, in the symbol's own frame: a
+// line ending in an arrow's head inside the cabinet's outline, a pixel and
+// a half thick on the screen, drawn as the room's arrows are.
+void AddLeader(scene::TGroup& symbol, const scene::TAffine& planToSymbol, const TPlanPoint& from,
+               const TPlanPoint& to, double y, double pixelsPerInch, const scene::TNode* look) {
+  const scene::TVec3d a = planToSymbol.Apply({from.X, y, from.Z}), b = planToSymbol.Apply({to.X, y, to.Z});
+  const scene::TVec3d way{b.x - a.x, b.y - a.y, b.z - a.z};
+  const double length = std::sqrt(way.x * way.x + way.y * way.y + way.z * way.z);
+  if (length <= 0) return;
+  const double pixel = 1 / std::max(pixelsPerInch, 1e-6);
+  const double head = std::min(7 * pixel, length);
+  auto& leader = symbol.AddChild<scene::TArrowLine>("");
+  leader.Parts = scene::ArrowLinePart | scene::ArrowTop;
+  leader.Height = float(length - head);
+  leader.TopRadius = leader.BottomRadius = float(0.75 * pixel);
+  leader.TopArrowHeadRadius = float(3 * pixel);
+  leader.TopArrowHeadHeight = float(head);
+  leader.BottomArrowHeadRadius = leader.BottomArrowHeadHeight = 0;
+  // The line's middle, its head at `to`.
+  const double middle = (length - head) / 2 / length;
+  leader.Position = scene::TVec3f{float(a.x + way.x * middle), float(a.y + way.y * middle), float(a.z + way.z * middle)};
+  const scene::TVec3d up = planToSymbol.ApplyVector({0, 1, 0});
+  leader.SetOrientation({way.x / length, way.y / length, way.z / length}, up);
+  if (look) leader.Material = look->Material;
+  leader.Visible = true;
+}
+
 // Every symbol's texts turned to read upright and moved, once all symbols
 // stand, to where each reads as its own cabinet's (PlacePlanTexts): a wall
 // cabinet hangs over a base cabinet, a pantry stands beside a corner
 // cabinet, and a text left where the symbol drew it would lie on another's
 // outline or text, or pass a wall onto the room's size arrows. A symbol's
-// texts may be set smaller, down to `leastTextHeight`, and where nothing
-// else keeps them on their own cabinet, down to `tightTextHeight`.
+// texts may be set smaller, down to `leastTextHeight` and never below it;
+// a text that finds no place on or beside its cabinet at that size stands
+// off it, tied to it by a leader.
 void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const std::vector<bool>& hangs, const scene::TNode& plan,
-                      const TRoomSize& room, double leastTextHeight, double tightTextHeight) {
+                      const TRoomSize& room, double leastTextHeight, double pixelsPerInch,
+                      const scene::TNode* leaderLook) {
   const std::optional<scene::TAffine> fromWorld = plan.WorldMatrix().Inverse();
   if (!fromWorld) return;
   std::vector<TPlanSymbol> symbols;
@@ -152,7 +182,6 @@ void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const std::vector<b
       double height = 0;
       for (const scene::TSpaceText* t : g) height = std::max(height, double(t->TextHeight));
       text.LeastScale = height > 0 ? std::min(1.0, leastTextHeight / height) : 1.0;
-      text.TightScale = height > 0 ? std::min(text.LeastScale, tightTextHeight / height) : 1.0;
       s.Texts.push_back(text);
       groups.back().push_back(std::move(g));
     }
@@ -167,21 +196,51 @@ void PlaceSymbolTexts(const std::vector<TFloorSlot*>& slots, const std::vector<b
     const scene::TAffine symbolToPlan = *fromWorld * slots[i]->FL->WorldMatrix();
     for (std::size_t g = 0; g < groups[i].size(); ++g) {
       const TPlanTextPlace& p = places[i][g];
-      if (p.X == 0 && p.Z == 0 && p.Scale == 1) continue;
+      if (p.X == 0 && p.Z == 0 && p.Scale == 1 && !p.Leader) continue;
       // Each text's box is its size about its own position: set smaller
       // about the group's middle, the texts' positions come closer to it
       // by the same share.
       const TPlanPoint middle = symbols[i].Texts[g].Middle();
+      double y = 0;
       for (scene::TSpaceText* t : groups[i][g]) {
         const scene::TVec3d at = symbolToPlan.Apply(t->Position);
+        y = at.y;
         const scene::TVec3d to{middle.X + (at.x - middle.X) * p.Scale + p.X, at.y,
                                middle.Z + (at.z - middle.Z) * p.Scale + p.Z};
         const scene::TVec3d local = planToSymbol.Apply(to);
         t->SetPosition(local.x, local.y, local.z);
         t->TextHeight = float(double(t->TextHeight) * p.Scale);
       }
+      if (p.Leader) AddLeader(*slots[i]->FL, planToSymbol, p.From, p.To, y, pixelsPerInch, leaderLook);
     }
   }
+}
+
+// The box of what the plan draws in its own frame, as the view that frames
+// it finds it: the room, which every cabinet stands in, the room's size
+// and the walls' names outside it, and the symbols drawn so far (a corner
+// cabinet's outline takes a larger box than it covers). A symbol's texts
+// are left out: they are set within the room.
+scene::TBox PlanContent(const TRoomScene& r, const TRoomSize& room) {
+  scene::TBox box;
+  box.Add({-room.Depth / 2, 0, -room.Width / 2});
+  box.Add({room.Depth / 2, 0, room.Width / 2});
+  const std::optional<scene::TAffine> toPlan = r.FloorPlan->WorldMatrix().Inverse();
+  if (!toPlan) return box;
+  std::function<void(const scene::TNode&)> add = [&](const scene::TNode& n) {
+    for (const auto& child : n.Children()) {
+      if (!child->Visible) continue;
+      const bool symbolText = child->Kind() == scene::TNodeKind::SpaceText && n.Parent() &&
+                              n.Parent()->Parent() == r.FloorPlan && n.Kind() == scene::TNodeKind::Group;
+      if (const scene::TBox b = child->BoundsIn(*toPlan); !b.Empty() && !symbolText) {
+        box.Add(b.Min);
+        box.Add(b.Max);
+      }
+      add(*child);
+    }
+  };
+  add(*r.FloorPlan);
+  return box;
 }
 
 }  // namespace
@@ -199,6 +258,7 @@ void TRoomFloorPlan::ClearFloorSlots() {
 
 void TRoomFloorPlan::BuildFloorPlan() {
   if (!Form_.Slots || !Form_.Cabinets) return;
+  FrameTexts();
   IRoomCabinets& src = *Form_.Cabinets;
   const int r = Form_.CurrentRoom;
   auto& C = Form_.Rooms().Cab;
@@ -215,7 +275,7 @@ void TRoomFloorPlan::BuildFloorPlan() {
     const auto slot = src.FindProjectSlot(name);
     TFloorPlanLook look = PlanLook;
     look.Upper = C.Upper[e][r] == 1;
-    look.LabelTextHeight = PlanTextHeight();
+    look.LabelTextHeight = TextHeight_;
     look.FloorY = floorY;
     if (!slot || !src.LoadProjectSlot(*slot)) {
       // As in the room: a label naming the cabinet, never another's symbol.
@@ -242,30 +302,59 @@ void TRoomFloorPlan::BuildFloorPlan() {
     drawn.push_back(&fs);
     hangs.push_back(look.Upper);
   }
+  // The symbols take their share of the view too: their texts follow the
+  // view's inch.
+  const double drawnAt = TextHeight_;
+  FrameTexts();
+  if (TextHeight_ != drawnAt)
+    for (const TFloorSlot* fs : drawn)
+      for (const auto& child : fs->FL->Children())
+        if (auto* t = dynamic_cast<scene::TSpaceText*>(child.get()))
+          t->TextHeight = float(double(t->TextHeight) * TextHeight_ / drawnAt);
   // The texts of a cabinet too small for them may be set smaller, down to
-  // the share of the plan's height a line of the symbol may take, and
-  // where even that finds no place on or beside the cabinet (a narrow wall
-  // cabinet between others, hung over base cabinets), smaller still.
-  PlaceSymbolTexts(drawn, hangs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize,
-                   kLeastPlanLineShare * PlanTextHeight(), kTightPlanLineShare * PlanTextHeight());
+  // the least height that reads, and where even that finds no place on or
+  // beside the cabinet (a narrow wall cabinet between others, hung over
+  // base cabinets), they stand off it with a leader.
+  PlaceSymbolTexts(drawn, hangs, *Form_.Slots->Scene().FloorPlan, Form_.RoomSize, LeastTextHeight(), PixelsPerInch_,
+                   PlanLook.Leader);
   // The working cabinet comes back as the hold goes.
   // The distances typed for the next placement stay: drawing the plan
   // places nothing.
 }
 
-double TRoomFloorPlan::PlanTextHeight() const {
-  // Framed whole in the view, the plan shows at most so many pixels to the
-  // inch that the room's width spans the view's width and its depth the
-  // view's height. A text kTextPixels of them high has figures 8 pixels
-  // high and more even when a cabinet's line is set at three quarters of
-  // it (kLeastPlanLineShare).
-  constexpr double kTextPixels = 20.0;
-  const double inchesPerPixel = std::max(Form_.RoomSize.Width / std::max(ViewWidth, 1),
-                                         Form_.RoomSize.Depth / std::max(ViewHeight, 1));
-  return std::max(Form_.LabelTextHeight, kTextPixels * inchesPerPixel);
+void TRoomFloorPlan::FrameTexts() {
+  if (!Form_.Slots) return;
+  const TRoomScene& r = Form_.Slots->Scene();
+  // Framed whole, the view shows the plan about its middle, the room's,
+  // so that its furthest edge from the middle each way just fits: the
+  // room's size stands on the front and the left, the rear's and the
+  // right's names on the other sides. The view's framing goes in steps
+  // that may leave it a little smaller than that.
+  constexpr double kFramingSteps = 0.97;
+  auto pixelsPerInch = [&](const scene::TBox& box) {
+    const double across = 2 * std::max(std::abs(box.Min.z), std::abs(box.Max.z));
+    const double down = 2 * std::max(std::abs(box.Min.x), std::abs(box.Max.x));
+    double ppi = kFramingSteps * std::min(std::max(ViewWidth, 1) / std::max(across, 1e-6),
+                                          std::max(ViewHeight, 1) / std::max(down, 1e-6));
+    if (MostPixelsPerInch > 0) ppi = std::min(ppi, MostPixelsPerInch);
+    return ppi;
+  };
+  auto height = [&](double ppi) { return std::max(Form_.LabelTextHeight, kPlanFigurePixels / Share() / ppi); };
+  // The texts outside the room take more of the view the larger they are:
+  // a few rounds bring their height and the view's inch together.
+  double ppi = pixelsPerInch(PlanContent(r, Form_.RoomSize));
+  for (int round = 0; round < 4; ++round) {
+    LayOutRoomSize(height(ppi));
+    ppi = pixelsPerInch(PlanContent(r, Form_.RoomSize));
+  }
+  PixelsPerInch_ = ppi;
+  TextHeight_ = height(ppi);
+  LayOutRoomSize(TextHeight_);
 }
 
-void TRoomFloorPlan::ShowFloorPlanRoomSize() {
+void TRoomFloorPlan::ShowFloorPlanRoomSize() { FrameTexts(); }
+
+void TRoomFloorPlan::LayOutRoomSize(double textHeight) {
   if (!Form_.Slots) return;
   TRoomScene& r = Form_.Slots->Scene();
   const TFloorPlanArrows a = FloorPlanRoomArrows(Form_.RoomSize);
@@ -278,7 +367,6 @@ void TRoomFloorPlan::ShowFloorPlanRoomSize() {
   r.LFDArrow1->Position.y = floorY;
   r.FTWText1->Text = Form_.Length(Form_.RoomSize.Width);
   r.LFDText1->Text = Form_.Length(Form_.RoomSize.Depth);
-  const double textHeight = PlanTextHeight();
   r.FTWText1->TextHeight = r.LFDText1->TextHeight = float(textHeight);
   // Each wall is named outside the room beside its own edge, as the room
   // view shows it: the front wall, which that view looks at, at the top and

@@ -139,7 +139,7 @@ TRoomScene TRoomScene::Build(TNode& root) {
   // The rear wall's name stands by the room's view (SizeRoom): the camera
   // looks through the rear wall, and a name at the wall's top would hang
   // over the ceiling in a wide normal view.
-  h.RearText->SetOrientation({0, 0, 1}, {0, -1, 0});
+  h.RearText->SetOrientation({0, 1, 0}, {0, 0, 1});
   h.RearText->VerticalAlign = TVerticalAlign::Bottom;
   // A side wall's name touches its wall and reads into the room (the left
   // wall's from it, the right wall's towards it), none of it behind the wall.

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 
@@ -30,6 +31,7 @@
 #include "view3d/ViewModes.h"
 #include "view3d/Dimensions.h"
 #include "platform/qt/GLViewer.h"
+#include "platform/qt/TextMesh.h"
 #include "projects/ProjectRecord.h"
 #include "projects/ProjectSession.h"
 #include "room/CabForm.h"
@@ -759,6 +761,24 @@ void TRoomPage::FitPlanAltitude() {
   Host_.CabForm().Camera().Altitude = altitude;
 }
 
+double TRoomPage::PlanPixelsPerInch(int altitude) const {
+  scene::TCamera* camera = Host_.View3D().View.RoomCamera;
+  const TRoomScene& r = Host_.RoomScene();
+  const int w = Host_.GLSceneViewer1()->width(), h = Host_.GLSceneViewer1()->height();
+  if (!camera || w <= 0 || h <= 0) return 0;
+  const float was = camera->FocalLength;
+  camera->FocalLength = float(altitude);
+  const TViewCamera eye = Host_.GLSceneViewer1()->ViewCamera();
+  camera->FocalLength = was;
+  const scene::TAffine plan = r.FloorPlan->WorldMatrix();
+  const double floorY = r.Floor->Position.y;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (!eye.ProjectToPixel(plan.Apply({0, floorY, 0}), w, h, x0, y0) ||
+      !eye.ProjectToPixel(plan.Apply({0, floorY, 1}), w, h, x1, y1))
+    return 0;
+  return std::hypot(x1 - x0, y1 - y0);
+}
+
 // The tab's choices into the room designer.
 void TRoomPage::ReadRoomControls() {
   TRoomTab& tab = Host_.CabForm().Tab;
@@ -840,12 +860,18 @@ void TRoomPage::FloorPlanClockTimer() {
     f.FloorPlan().PlanLook.Label = allBlack ? v.BlackPlanFill : v.RedPlanLabel;
     f.FloorPlan().PlanLook.Outline = v.BlackPlan;
     f.FloorPlan().PlanLook.CornerLine = v.BlackCXPlan;
+    f.FloorPlan().PlanLook.Leader = v.BlackPlanFill;
     f.FloorPlan().ViewWidth = Host_.GLSceneViewer1()->width();
     f.FloorPlan().ViewHeight = Host_.GLSceneViewer1()->height();
+    f.FloorPlan().FigureShare = FigureHeightShare(r.FrontText1->FontName, r.FrontText1->Bold);
+    // The plan's texts are sized for the view that frames it: a small room
+    // framed no closer than the altitude bar goes.
+    if (camera) TRoomCamera::AimAtFloorPlan(*camera, r.FloorPlan);
+    if (auto* bar = static_cast<QScrollBar*>(PageControlOn(Host_, "ToolBarE", "Altitude")); bar && camera)
+      f.FloorPlan().MostPixelsPerInch = PlanPixelsPerInch(bar->maximum());
     f.FloorPlan().ClearFloorSlots();
     f.FloorPlan().BuildFloorPlan();
     f.FloorPlan().ShowFloorPlanRoomSize();
-    if (camera) TRoomCamera::AimAtFloorPlan(*camera, r.FloorPlan);
   } else {
     f.FloorPlan().ClearFloorSlots();
     r.FloorPlan->Visible = false;

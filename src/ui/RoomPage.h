@@ -68,6 +68,8 @@ class TRoomPage : public QObject {
  private:
   void CreateWindowViewActions();  // Winter/River and the window styles (RoomWindowView.cpp)
   void FitPlanAltitude();          // the floor plan framed whole
+  // The pixels to the plan's inch the view shows at `altitude`.
+  double PlanPixelsPerInch(int altitude) const;
   void FloorPlanClockTimer();      // the plan shown as its switch says, or taken away
   void FillRoomPickRows();         // the room's labels into the 3D view's press
   void ReadRoomControls();

@@ -76,7 +76,11 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
   // moved it or the room since the last drawing.
   GLSceneViewer1_->OnPreRender = [this] {
     if (GLSceneViewer1_->Camera() && GLSceneViewer1_->Camera() == Host_.View3D().View.RoomCamera)
+    {
       Host_.CabForm().Camera().TurnTextsToEye();
+      Host_.CabForm().Camera().LayRearNameInSight(GLSceneViewer1_->ViewCamera(), GLSceneViewer1_->width(),
+                                                  GLSceneViewer1_->height());
+    }
   };
   GLSceneViewer1_->OnPostRender = [this] {
     GLSceneViewer1PostRender();

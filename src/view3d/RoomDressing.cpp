@@ -85,8 +85,9 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
   if (r.FrontText) r.FrontText->SetPosition(0, -D / 2 + kSizeArrowLift, top);
   // The room's camera stands beyond the rear wall and looks through it. In
   // the normal view, whose wide views show the air over the rear wall's
-  // top, the rear's lies flat on the floor along the wall, facing up and
-  // read from the camera's side, its letters' feet at the wall; from
+  // top, the rear's stands upright on the floor along the wall, facing the
+  // camera, its feet at the wall (the view draws it forward to the floor it
+  // shows, TRoomCamera::LayRearNameInSight); from
   // overhead, where the cabinets standing against the wall hide the floor
   // by it, it stands upright at the wall's top facing the camera, as the
   // others do.
@@ -95,7 +96,7 @@ void SizeRoom(const TRoomPlanes& r, double W, double D, double H,
     r.RearText->VerticalAlign = scene::TVerticalAlign::Top;
     r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, top);
   } else if (r.RearText) {
-    r.RearText->SetOrientation({0, 0, 1}, {0, -1, 0});
+    r.RearText->SetOrientation({0, 1, 0}, {0, 0, 1});
     r.RearText->VerticalAlign = scene::TVerticalAlign::Bottom;
     r.RearText->SetPosition(0, D / 2 - kSizeArrowLift, kGridLift);
   }

@@ -79,6 +79,10 @@ struct TTypedLengths {
 
 // A project of three cabinets (a base, a hanging wall cabinet and an
 // island), a room scene, the editor's working cabinet and model.
+// The share of a text's height its figures stand in a font whose figures
+// are short for its height (Noto Sans Mono's).
+constexpr double kFigures = 0.52;
+
 class RoomBuild : public ::testing::Test {
  protected:
   RoomBuild() {
@@ -163,6 +167,42 @@ class RoomBuild : public ::testing::Test {
       box.Add(m.Apply({i & 1 ? local.Max.x : local.Min.x, i & 2 ? local.Max.y : local.Min.y,
                        i & 4 ? local.Max.z : local.Min.z}));
     return box;
+  }
+
+  // The pixels to the plan's inch in a view of `width` x `height` that
+  // shows the whole plan about its middle, as the window frames it: the
+  // furthest edge of what it draws from the middle each way just fits.
+  double FramedPixelsPerInch(int width, int height) const {
+    TBox drawn;
+    std::function<void(const TNode&)> add = [&](const TNode& n) {
+      for (const auto& child : n.Children()) {
+        if (!child->Visible) continue;
+        if (const TBox b = InPlan(*child); !b.Empty()) drawn.Add(b);
+        add(*child);
+      }
+    };
+    add(*Room->FloorPlan);
+    return std::min(width / (2 * std::max(std::abs(drawn.Min.z), std::abs(drawn.Max.z))),
+                    height / (2 * std::max(std::abs(drawn.Min.x), std::abs(drawn.Max.x))));
+  }
+  // The leader slot `f` draws from the edge of `box` (on the plan, within a
+  // quarter inch of it) to inside `own`, its cabinet's outline; null where
+  // it draws none.
+  const TArrowLine* LeaderFrom(const TFloorSlot& f, const test::TDrawnShape& box, const test::TDrawnShape& own) const {
+    const std::optional<TAffine> toPlan = Room->FloorPlan->WorldMatrix().Inverse();
+    for (const auto& child : f.FL->Children()) {
+      const auto* a = dynamic_cast<const TArrowLine*>(child.get());
+      if (!a || !a->Visible || !toPlan) continue;
+      const TAffine m = *toPlan * a->WorldMatrix();
+      const TVec3d tail = m.Apply({0, 0, -a->Height / 2.0});
+      const TVec3d tip = m.Apply({0, 0, a->Height / 2.0 + a->TopArrowHeadHeight});
+      auto spot = [](const TVec3d& p) {
+        return test::TDrawnShape::Around(
+            {{p.x - 0.01, p.z - 0.01}, {p.x + 0.01, p.z - 0.01}, {p.x + 0.01, p.z + 0.01}, {p.x - 0.01, p.z + 0.01}});
+      };
+      if (box.Gap(spot(tail)) <= 0.26 && own.Holds(spot(tip))) return a;
+    }
+    return nullptr;
   }
 
   fs::path Folder;
@@ -1309,13 +1349,15 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
         {2, "Front", true, 0, true},
         {2, "Rear", false, 0, true}}},
   };
-  // The plan's texts in the view the window opens with, and in a larger
-  // one, where they are set smaller.
-  for (const auto& [viewWidth, viewHeight] : {std::pair{837, 598}, std::pair{1000, 720}})
+  // The plan's texts in the view of a window made as narrow as it goes, in
+  // the view the window opens with, and in a larger one, where they are
+  // set smaller.
+  for (const auto& [viewWidth, viewHeight] : {std::pair{429, 545}, std::pair{837, 598}, std::pair{1000, 720}})
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(std::string(layout.what) + " in a view of " + std::to_string(viewWidth) + " x " +
                  std::to_string(viewHeight));
     Form.FloorPlan().ViewWidth = viewWidth;
+    Form.FloorPlan().FigureShare = kFigures;
     Form.FloorPlan().ViewHeight = viewHeight;
     std::memset(Project.get(), 0, sizeof(TProjectRecord));
     for (std::size_t i = 0; i < layout.cabinets.size(); ++i) {
@@ -1352,6 +1394,7 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
       int slot;
       std::string text;
       TBox box;
+      double height = 0;  // the smallest of its texts
     };
     std::vector<TBox> outlines;
     std::vector<Drawn> texts;
@@ -1363,16 +1406,13 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
         if (const auto* cube = dynamic_cast<const TCube*>(child.get()); cube && cube->Visible) outline.Add(InPlan(*cube));
         const auto* t = dynamic_cast<const TSpaceText*>(child.get());
         if (!t || !t->Visible || t->Text.empty()) continue;
-        if (t->Name() == "RMFloor" + std::to_string(k)) {
-          line.text = t->Text + line.text;
-          line.box.Add(InPlan(*t));
-        } else if (t->HorizontalAlign == THorizontalAlign::Left) {
-          line.text += t->Text;
-          line.box.Add(InPlan(*t));
-        } else {
-          depth.text = t->Text;
-          depth.box.Add(InPlan(*t));
-        }
+        Drawn& into = t->Name() == "RMFloor" + std::to_string(k) || t->HorizontalAlign == THorizontalAlign::Left
+                          ? line
+                          : depth;
+        if (t->Name() == "RMFloor" + std::to_string(k)) into.text = t->Text + into.text;
+        else into.text += t->Text;
+        into.box.Add(InPlan(*t));
+        into.height = into.height > 0 ? std::min(into.height, double(t->TextHeight)) : double(t->TextHeight);
       }
       ASSERT_FALSE(outline.Empty()) << "slot " << k;
       ASSERT_FALSE(line.box.Empty()) << "slot " << k;
@@ -1397,17 +1437,28 @@ TEST_F(RoomBuild, FloorPlanSetsEveryCabinetsTextsOnOrBesideItsOwnOutlineAndClear
     auto label = [&](int slot) { return texts[std::size_t(std::find_if(texts.begin(), texts.end(), [&](const Drawn& d) {
                                                         return d.slot == slot;
                                                       }) - texts.begin())].text; };
+    auto shape = [](const TBox& b) {
+      return test::TDrawnShape::Around({{b.Min.x, b.Min.z}, {b.Max.x, b.Min.z}, {b.Max.x, b.Max.z}, {b.Min.x, b.Max.z}});
+    };
+    // The whole plan framed in the view: no text's figures under 7.5 of
+    // its pixels high (allowing for the steps the framing goes in).
+    const double pixelsPerInch = FramedPixelsPerInch(viewWidth, viewHeight);
     const double halfDepth = layout.roomDepth / 2, halfWidth = layout.roomWidth / 2;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       const Drawn& d = texts[i];
       const std::string who = "\"" + d.text + "\" of " + label(d.slot) + " at " + where(d.box);
       const TBox& own = outlines[std::size_t(d.slot - 1)];
+      EXPECT_GE(d.height * kFigures * pixelsPerInch, 0.97 * 7.5 - 1e-3) << who << " is set " << d.height << " in. high";
       EXPECT_TRUE(d.box.Min.x >= -halfDepth && d.box.Max.x <= halfDepth && d.box.Min.z >= -halfWidth &&
                   d.box.Max.z <= halfWidth)
           << who << " passes a wall";
       const bool inOwn = within(d.box, own);
-      EXPECT_TRUE(inOwn || (!overlap(d.box, own) && gap(d.box, own) <= 3.01))
-          << who << " is neither inside nor beside its own cabinet " << where(own);
+      // Off its cabinet with no room beside it, it stands on no cabinet
+      // with a leader to inside its own.
+      const bool led = !overlap(d.box, own) &&
+                       LeaderFrom(Room->FloorSlots[std::size_t(d.slot - 1)], shape(d.box), shape(own)) != nullptr;
+      EXPECT_TRUE(inOwn || (!overlap(d.box, own) && gap(d.box, own) <= 3.01) || led)
+          << who << " is neither inside nor beside its own cabinet " << where(own) << " nor led to it";
       for (int j = 1; j <= entries; ++j) {
         if (j == d.slot) continue;
         const TBox& other = outlines[std::size_t(j - 1)];
@@ -1504,11 +1555,13 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
                          {{1, "Front", (width - 48) / 2, false, "A1: 48", "24", true, turn}}});
 
   TCamera& camera = S.Root().AddChild<TCamera>("RoomCamera");
-  for (const auto& [viewWidth, viewHeight] : {std::pair{837, 598}, std::pair{1000, 720}, std::pair{1366, 768}})
+  for (const auto& [viewWidth, viewHeight] :
+       {std::pair{429, 545}, std::pair{837, 598}, std::pair{1000, 720}, std::pair{1366, 768}})
     for (const Layout& layout : layouts) {
       SCOPED_TRACE(layout.what + " in a view of " + std::to_string(viewWidth) + " x " + std::to_string(viewHeight));
       LayOutDimensionsOnRebuild(layout.length);
       Form.FloorPlan().ViewWidth = viewWidth;
+      Form.FloorPlan().FigureShare = kFigures;
       Form.FloorPlan().ViewHeight = viewHeight;
       Form.RoomSize.Width = layout.roomWidth;
       Form.RoomSize.Depth = layout.roomDepth;
@@ -1606,6 +1659,7 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
       const test::TDrawnShape room = test::TDrawnShape::Around(
           {{-halfDepth, -halfWidth}, {halfDepth, -halfWidth}, {halfDepth, halfWidth}, {-halfDepth, halfWidth}});
       auto label = [&](int slot) { return layout.entries[std::size_t(slot - 1)].line; };
+      const double pixelsPerInch = FramedPixelsPerInch(viewWidth, viewHeight);
       std::vector<test::TDrawnShape> boxes;
       for (const Drawn& d : texts) {
         const std::string who = "\"" + d.text + "\" of " + label(d.slot);
@@ -1623,10 +1677,17 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
         // Each word of it inside its own outline, or beside it, and on no
         // other cabinet's but one its own hangs over or stands under.
         const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
+        // Set off its cabinet, where no place on or beside it reads, the
+        // text has a leader to inside its own outline.
+        const bool led = LeaderFrom(Room->FloorSlots[std::size_t(d.slot - 1)], box, own) != nullptr;
         for (const TSpaceText* t : d.nodes) {
+          // The whole plan framed in the view: no text's figures under 7.5
+          // of its pixels high (allowing for the steps the framing goes in).
+          EXPECT_GE(t->TextHeight * kFigures * pixelsPerInch, 0.97 * 7.5 - 1e-3)
+              << who << ": \"" << t->Text << "\" is set " << t->TextHeight << " in. high";
           const test::TDrawnShape word = test::TDrawnShape::Around(onFloor(*t, false));
           const bool inOwn = own.Holds(word);
-          EXPECT_TRUE(inOwn || (!own.Meets(word) && own.Gap(word) <= 3.01))
+          EXPECT_TRUE(inOwn || (!own.Meets(word) && (own.Gap(word) <= 3.01 || led)))
               << who << ": \"" << t->Text << "\""
               << (own.Meets(word) ? " lies across its own outline"
                                   : " stands " + std::to_string(own.Gap(word)) + " in. off its own outline");
@@ -1637,7 +1698,7 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
               const bool hangsOver = layout.entries[std::size_t(d.slot - 1)].upper && !layout.entries[std::size_t(j - 1)].upper;
               EXPECT_TRUE(inOwn && hangsOver && own.Meets(other))
                   << who << ": \"" << t->Text << "\" lies on " << label(j);
-            } else if (!inOwn) {
+            } else if (!inOwn && !led) {
               // Off its own outline, no other cabinet is clearly (an inch)
               // nearer to it: it would read as that cabinet's.
               EXPECT_GE(other.Gap(word) + 1.0, own.Gap(word))

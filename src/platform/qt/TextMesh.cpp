@@ -9,15 +9,35 @@ namespace trevona {
 
 using namespace scene;
 
+namespace {
+
+// Outlines are made at a large size and scaled down, so curves keep enough
+// points to look round at any height.
+constexpr double DesignSize = 64;
+
+QFont DesignFont(const std::string& name, bool bold) {
+  QFont font(QString::fromStdString(name));
+  font.setPixelSize(int(DesignSize));
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferOutline);
+  return font;
+}
+
+}  // namespace
+
+double FigureHeightShare(const std::string& fontName, bool bold) {
+  const QFont font = DesignFont(fontName, bold);
+  const QFontMetricsF metrics(font);
+  const double line = metrics.ascent() + metrics.descent();
+  QPainterPath figures;
+  figures.addText(0, 0, font, QStringLiteral("0123456789A"));
+  const double tall = figures.boundingRect().height();
+  return line > 0 && tall > 0 ? tall / line : 0.7;
+}
+
 void BuildTextMesh(TMesh& mesh, const TSpaceText& text) {
   if (text.Text.empty() || text.TextHeight <= 0) return;
-  // Outlines are made at a large size and scaled down, so curves keep enough
-  // points to look round at any height.
-  constexpr double DesignSize = 64;
-  QFont font(QString::fromStdString(text.FontName));
-  font.setPixelSize(int(DesignSize));
-  font.setBold(text.Bold);
-  font.setStyleStrategy(QFont::PreferOutline);
+  const QFont font = DesignFont(text.FontName, text.Bold);
   const QFontMetricsF metrics(font);
   const QString string = QString::fromUtf8(text.Text.data(), qsizetype(text.Text.size()));
 

@@ -19,6 +19,8 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <limits>
+#include <sstream>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -29,10 +31,12 @@
 #include "GlWindow.h"
 #include "ScreenLook.h"
 #include "support/ByHand.h"
+#include "support/CommandRun.h"
 #include "support/DrawnShape.h"
 #include "support/StatusMessage.h"
 #include "ui/RealBoxes.h"
 #include "platform/qt/GLViewer.h"
+#include "platform/qt/QtPrinter.h"
 #include "room/CabForm.h"
 #include "room/RoomRecord.h"
 #include "room/FurnishModels.h"
@@ -49,6 +53,27 @@ using namespace scene;
 using test::Project;
 using test::ShownBox;
 using test::TScreenBox;
+
+// A kitchen's cabinets as the plan writes them, slot by slot: the label
+// with its width, and the depth (a whole inch's text ends in a blank no one
+// sees, left out here); and which slots hold wall cabinets.
+struct TPlanWords {
+  std::vector<std::string> Lines, Depths;
+  std::vector<int> Hanging;
+};
+
+// A cabinet of a kitchen: its file's name and size, and whether it is a
+// 45 corner cabinet.
+struct TKitchenCabinet {
+  const char* Name;
+  double Width, Depth, Height;
+  bool Corner45;
+};
+
+// The least height of the ink of a plan text's figures that reads, in
+// pixels of the view: the program sets them 7.5 high or more, whatever the
+// font.
+constexpr int kLeastFigurePixels = 7;
 
 class RoomTexts : public test::MainViewWindow {
  protected:
@@ -98,6 +123,28 @@ class RoomTexts : public test::MainViewWindow {
 
   void ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpening);
   void ExpectTextsReadOnTheirOwnCabinets(const QImage& shot, int cabinets);
+  int ExpectPlanTextsOnTheirOwn(const std::string& shot, const TPlanWords& written);
+  double PrintedPixelsPerInch();
+
+  // Each cabinet written to the cabinets folder and added to the project
+  // with the Project page's "Add" button, in turn.
+  void AddKitchenCabinets(const std::vector<TKitchenCabinet>& cabinets) {
+    for (const TKitchenCabinet& c : cabinets) {
+      TCabinetRecord r = Form->Session().Cabinet();
+      r.FileName.Set(c.Name);
+      r.dims[Dim::CabinetWidth] = c.Width;
+      r.dims[Dim::CabinetDepth] = c.Depth;
+      r.dims[Dim::CabinetHeight] = c.Height;
+      r.Milling[MillingItem::Corner45] = c.Corner45 ? 1 : 0;
+      ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / c.Name, r));
+      Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / c.Name});
+      if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
+      ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
+      ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
+      ASSERT_TRUE(Boxes.Answers.empty());
+    }
+    Boxes.Shown.clear();  // the questions whether to add to the project
+  }
 
   // The window made `size`, as the window manager does when a person drags
   // its frame.
@@ -1003,44 +1050,265 @@ TEST_F(RoomTexts, ThePlanIsFramedAgainWhenTheWindowWasResizedBehindAnotherPage) 
   expectFilled("made large behind the Cabinet page");
 }
 
+
+// Each text of the plan as the screen shows it, slot by slot after the
+// person's steps, saved as `shot`: drawn (its own colour stands inside its
+// box), reading from left to right or up the screen, never upside down; its
+// figures at least kLeastFigurePixels high by their ink; each word's box inside its own cabinet's outline or beside it, 3
+// in. of the plan at most off it, on no other cabinet's outline and, off
+// its own, no nearer to another's; or, where it is set off its cabinet,
+// on no outline at all with a leader drawn from its edge to inside its own
+// outline. No text lies on another. A wall cabinet's text may stand
+// inside its own outline over the base it hangs above; no base's text lies
+// on the wall cabinet over it. Returns the least height of the ink of a
+// word's figures, in pixels.
+int RoomTexts::ExpectPlanTextsOnTheirOwn(const std::string& shot, const TPlanWords& written) {
+  SCOPED_TRACE(shot);
+  const auto& lines = written.Lines;
+  const int slotCount = int(lines.size());
+  TRoomScene& room = Form->RoomScene();
+  using TInk = bool (*)(QRgb);
+  const TInk red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+  const TInk blue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 140; };
+  const TInk green = [](QRgb p) { return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40; };
+  // The ink of a figure, its pale edge too, where it is drawn on white.
+  const TInk redEdge = [](QRgb p) { return qRed(p) > std::max(qGreen(p), qBlue(p)) + 50; };
+  const TInk blueEdge = [](QRgb p) { return qBlue(p) > std::max(qRed(p), qGreen(p)) + 50; };
+  const TInk greenEdge = [](QRgb p) { return qGreen(p) > std::max(qRed(p), qBlue(p)) + 30; };
+  const QImage screen = Save(shot);
+  const TViewCamera eye = Viewer->ViewCamera();
+  const int w = screen.width(), h = screen.height();
+  std::cout << shot << ": the window " << Form->width() << " x " << Form->height() << ", the view " << w << " x " << h
+            << std::endl;
+  auto pixel = [&](const TVec3d& world) {
+    double x = -1, y = -1;
+    EXPECT_TRUE(eye.ProjectToPixel(world, w, h, x, y));
+    return std::pair{x, y};
+  };
+  // Pixels to the plan's inch where the plan lies.
+  const TAffine plan = room.FloorPlan->WorldMatrix();
+  const double floorY = room.Floor->Position.y;
+  const auto [x0, y0] = pixel(plan.Apply({0, floorY, 0}));
+  const auto [x1, y1] = pixel(plan.Apply({1, floorY, 0}));
+  const double inch = std::hypot(x1 - x0, y1 - y0);
+  EXPECT_GT(inch, 1);
+  if (inch <= 1) return 0;
+  // The plan read as the flat drawing it is: an outline where the texts
+  // lie, an inch over the floor (seen from above, a line on the floor near
+  // the plan's edge shows up to a pixel nearer its middle).
+  const std::optional<TAffine> toPlan = plan.Inverse();
+  EXPECT_TRUE(toPlan);
+  if (!toPlan) return 0;
+  auto onTextsPlane = [&](const TVec3d& world) {
+    TVec3d p = toPlan->Apply(world);
+    p.y = floorY + 1.0;
+    return pixel(plan.Apply(p));
+  };
+  auto spot = [](const std::pair<double, double>& p) {
+    return test::TDrawnShape::Around({{p.first - 0.5, p.second - 0.5},
+                                      {p.first + 0.5, p.second - 0.5},
+                                      {p.first + 0.5, p.second + 0.5},
+                                      {p.first - 0.5, p.second + 0.5}});
+  };
+  struct Drawn {
+    int slot;
+    std::string text;
+    std::vector<std::pair<double, double>> corners;
+    std::vector<std::pair<std::string, test::TDrawnShape>> words;  // each text's box
+  };
+  struct Leader {
+    std::pair<double, double> tail, tip;
+  };
+  std::vector<test::TDrawnShape> outlines;
+  std::vector<std::vector<Leader>> leaders;
+  std::vector<Drawn> texts;
+  int least = std::numeric_limits<int>::max();
+  for (int k = 1; k <= slotCount; ++k) {
+    const TFloorSlot& f = room.FloorSlots[std::size_t(k - 1)];
+    std::vector<std::pair<double, double>> outline;
+    Drawn line{k, "", {}, {}}, depth{k, "", {}, {}};
+    std::string label;
+    leaders.emplace_back();
+    for (const auto& child : f.FL->Children()) {
+      if (!child->Visible) continue;
+      const TAffine m = child->WorldMatrix();
+      const TBox b = child->LocalBounds();
+      if (child->Kind() == TNodeKind::Cube)
+        for (int i = 0; i < 8; ++i)
+          outline.push_back(
+              onTextsPlane(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y, i & 4 ? b.Max.z : b.Min.z})));
+      if (child->Kind() == TNodeKind::ArrowLine) {
+        const auto* a = static_cast<const TArrowLine*>(child.get());
+        leaders.back().push_back({pixel(m.Apply({0, 0, -a->Height / 2.0})),
+                                  pixel(m.Apply({0, 0, a->Height / 2.0 + a->TopArrowHeadHeight}))});
+      }
+      if (child->Kind() != TNodeKind::SpaceText) continue;
+      const auto* t = static_cast<const TSpaceText*>(child.get());
+      const bool isLabel = t->Name() == "RMFloor" + std::to_string(k);
+      const bool isWidth = !isLabel && t->HorizontalAlign == THorizontalAlign::Left;
+      Drawn& into = isLabel || isWidth ? line : depth;
+      (isLabel ? label : into.text) += t->Text;
+      SCOPED_TRACE("\"" + t->Text + "\" of " + lines[std::size_t(k - 1)]);
+      // Its face on the screen, the way it reads, and its colour inside.
+      // Its box: a text set from its start ends its glyphs before the
+      // blanks it ends with ("24 "), which draw nothing.
+      TBox word = b;
+      if (t->HorizontalAlign == THorizontalAlign::Left) {
+        const std::size_t blanks = t->Text.size() - 1 - t->Text.find_last_not_of(' ');
+        word.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t->Text.size());
+      }
+      std::vector<std::pair<double, double>> face;
+      for (int i = 0; i < 4; ++i)
+        face.push_back(pixel(m.Apply({i & 1 ? word.Max.x : word.Min.x, i & 2 ? word.Max.y : word.Min.y, word.Max.z})));
+      const auto [ox, oy] = pixel(m.Apply({0, 0, 0}));
+      const auto [rx, ry] = pixel(m.Apply({1, 0, 0}));
+      const auto [ux, uy] = pixel(m.Apply({0, 1, 0}));
+      const double along = std::hypot(rx - ox, ry - oy);
+      EXPECT_TRUE(rx - ox > 1e-3 * along || (std::abs(rx - ox) <= 1e-3 * along && ry < oy))
+          << "reads at " << std::atan2(oy - ry, rx - ox) * 180 / M_PI << " degrees on the screen";
+      // Drawn: its colour stands inside its box, its figures' ink as high
+      // as reads (measured across the way it reads, its up).
+      const test::TDrawnShape shape = test::TDrawnShape::Around(face);
+      const TInk ink = isLabel ? red : isWidth ? blue : green;
+      const TInk edge = isLabel ? redEdge : isWidth ? blueEdge : greenEdge;
+      const double upX = (ux - ox) / std::max(std::hypot(ux - ox, uy - oy), 1e-9);
+      const double upY = (uy - oy) / std::max(std::hypot(ux - ox, uy - oy), 1e-9);
+      TScreenBox around;
+      for (const auto& [x, y] : face) around.Add(x, y);
+      int inked = 0;
+      double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+      for (int y = std::max(0, int(around.Top)); y <= std::min(h - 1, int(around.Bottom)); ++y)
+        for (int x = std::max(0, int(around.Left)); x <= std::min(w - 1, int(around.Right)); ++x) {
+          if (!shape.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}})) continue;
+          inked += ink(screen.pixel(x, y));
+          if (edge(screen.pixel(x, y))) {
+            const double up = x * upX + y * upY;
+            low = std::min(low, up);
+            high = std::max(high, up);
+          }
+        }
+      EXPECT_GT(inked, 4) << "not drawn where it stands";
+      const int figures = high >= low ? int(std::lround(high - low)) + 1 : 0;
+      EXPECT_GE(figures, kLeastFigurePixels) << "its ink is " << figures << " pixels high";
+      least = std::min(least, figures);
+      for (const auto& p : face) into.corners.push_back(p);
+      into.words.emplace_back(t->Text, shape);
+    }
+    if (f.CXFloor->Visible) {
+      const TAffine m = f.CXFloor->WorldMatrix();
+      for (const TContour& c : f.CXFloor->Contours)
+        for (const TVec3f& n : c.Nodes) outline.push_back(onTextsPlane(m.Apply({n.x, n.y, n.z})));
+    }
+    line.text = label + line.text;
+    for (std::string* t : {&line.text, &depth.text})
+      while (!t->empty() && t->back() == ' ') t->pop_back();
+    EXPECT_EQ(line.text, lines[std::size_t(k - 1)]);
+    EXPECT_EQ(depth.text, written.Depths[std::size_t(k - 1)]) << lines[std::size_t(k - 1)];
+    outlines.push_back(test::TDrawnShape::Around(outline));
+    EXPECT_FALSE(outlines.back().Empty()) << lines[std::size_t(k - 1)];
+    if (outlines.back().Empty()) return least;
+    texts.push_back(line);
+    if (!depth.corners.empty()) texts.push_back(depth);
+  }
+  auto hangs = [&](int slot) {
+    return std::find(written.Hanging.begin(), written.Hanging.end(), slot) != written.Hanging.end();
+  };
+  std::vector<test::TDrawnShape> boxes;
+  for (const Drawn& d : texts) {
+    const std::string who = "\"" + d.text + "\" of " + lines[std::size_t(d.slot - 1)];
+    const test::TDrawnShape box = test::TDrawnShape::Around(d.corners);
+    boxes.push_back(box);
+    const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
+    // Its leader, where it has one: from the edge of its box (a pixel and
+    // a half) to inside its own outline, its line drawn dark all along.
+    const Leader* led = nullptr;
+    for (const Leader& l : leaders[std::size_t(d.slot - 1)])
+      if (box.Gap(spot(l.tail)) <= 1.5 && own.Holds(spot(l.tip))) led = &l;
+    if (led) {
+      int dark = 0;
+      for (int i = 1; i < 10; ++i) {
+        const double x = led->tail.first + (led->tip.first - led->tail.first) * i / 10.0;
+        const double y = led->tail.second + (led->tip.second - led->tail.second) * i / 10.0;
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+          for (int dx = -1; dx <= 1 && !near; ++dx) {
+            const int px = int(x) + dx, py = int(y) + dy;
+            near = px >= 0 && py >= 0 && px < w && py < h &&
+                   std::max({qRed(screen.pixel(px, py)), qGreen(screen.pixel(px, py)), qBlue(screen.pixel(px, py))}) < 110;
+          }
+        dark += near;
+      }
+      EXPECT_EQ(dark, 9) << who << ": its leader is drawn at " << dark << " of 9 points along it";
+    }
+    for (const auto& [text, word] : d.words) {
+      const bool inOwn = own.Holds(word);
+      const bool beside = !own.Meets(word) && own.Gap(word) <= 3.01 * inch;
+      EXPECT_TRUE(inOwn || beside || (led && !own.Meets(word)))
+          << who << ": \"" << text << "\""
+          << (own.Meets(word) ? " lies across its own outline"
+                              : " stands " + std::to_string(own.Gap(word) / inch) + " in. off its own outline") +
+                 (led ? "" : " with no leader to it");
+      for (int j = 1; j <= slotCount; ++j) {
+        if (j == d.slot) continue;
+        const test::TDrawnShape& other = outlines[std::size_t(j - 1)];
+        if (other.Meets(word)) {
+          EXPECT_TRUE(inOwn && hangs(d.slot) && !hangs(j) && own.Meets(other))
+              << who << ": \"" << text << "\" lies on " << lines[std::size_t(j - 1)];
+        } else if (!inOwn && !(led && !beside)) {
+          EXPECT_GE(other.Gap(word) + inch, own.Gap(word))
+              << who << ": \"" << text << "\" stands nearer to " << lines[std::size_t(j - 1)] << " than to its own cabinet";
+        }
+      }
+    }
+    for (std::size_t j = 0; j + 1 < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[j].Meets(box)) << who << " lies on \"" << texts[j].text << "\"";
+  }
+  return least;
+}
+
+// The view printed with "Screen View Only": how many of the view's pixels
+// go to an inch of paper, as the printed file holds the picture.
+double RoomTexts::PrintedPixelsPerInch() {
+  const std::size_t printed = Form->Printer().Written().size();
+  EXPECT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->SessionAction("CabinetViewOnly")));
+  EXPECT_TRUE(test::WaitUntil([&] { return Form->Printer().Written().size() > printed; }));
+  if (Form->Printer().Written().size() <= printed) return 0;
+  Quiet();
+  const fs::path pdf = Form->Printer().Written().back();
+  // page num type width height color comp bpc enc interp object ID x-ppi y-ppi ...
+  std::istringstream images(test::RunCommand("pdfimages -list '" + pdf.string() + "'").Output);
+  std::string line;
+  std::getline(images, line);
+  std::getline(images, line);
+  std::getline(images, line);
+  std::istringstream fields(line);
+  std::string field;
+  std::vector<std::string> all;
+  while (fields >> field) all.push_back(field);
+  EXPECT_GE(all.size(), 14u) << "pdfimages (poppler-utils) lists no picture in " << pdf << ": " << line;
+  return all.size() >= 14 ? std::atof(all[12].c_str()) : 0;
+}
+
 // The kitchen a person reported, set with the mouse on the front wall of the
 // 216 x 180 room: a 24 in. base at 48, a 12 and a 15 in. wall cabinet hung
 // at 48 and 60 over it and the sink, a 45 corner cabinet at 0 and a 60 in.
 // sink at 72; and a tall 48 in. cabinet in the middle of the room as an
-// island turned 135 degrees. Its floor plan as the screen shows it at the
-// window's opening size, in a 1000 x 720 window and as wide as the screen
-// goes, at the Medium and the Large text size, in inches, millimetres and
-// decimals: every text of every cabinet
-// is drawn (its own colour stands inside its box), reads from left to right
-// or up the screen, never upside down; each word's box stands inside its
-// own cabinet's outline or beside it, 3 in. of the plan at most off it, on
-// no other cabinet's outline and, off its own, no nearer to another's; no
-// text lies on another. A wall cabinet's text may stand inside its own
-// outline over the base it hangs above; no base's text lies on the wall
-// cabinet over it.
+// island turned 135 degrees. Its floor plan as the screen shows it in a
+// window dragged as narrow as it goes (837 x 652), at the window's opening
+// size, in a 1000 x 720 window and as wide as the screen goes, at the
+// Medium and the Large text size, in inches, millimetres and decimals:
+// each text of each cabinet reads on or beside its own outline, or off it
+// with a leader, on no other cabinet, never smaller than reads
+// (ExpectPlanTextsOnTheirOwn); printed with "Screen View Only" at the
+// narrowest and the opening size, the least figures stand 1.5 mm or more
+// high on paper.
 TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
-  struct Cabinet {
-    const char* name;
-    double width, depth, height;
-    bool corner45;
-  };
-  for (const Cabinet& c : {Cabinet{"Base24.k3D", 24, 24, 34.5, false}, Cabinet{"Corner45.k3D", 36, 24, 34.5, true},
-                           Cabinet{"Sink60.k3D", 60, 24, 34.5, false}, Cabinet{"Tall48.k3D", 48, 24, 84, false},
-                           Cabinet{"Wall12.k3D", 12, 12, 30, false}, Cabinet{"Wall15.k3D", 15, 12, 30, false}}) {
-    TCabinetRecord r = Form->Session().Cabinet();
-    r.FileName.Set(c.name);
-    r.dims[Dim::CabinetWidth] = c.width;
-    r.dims[Dim::CabinetDepth] = c.depth;
-    r.dims[Dim::CabinetHeight] = c.height;
-    r.Milling[MillingItem::Corner45] = c.corner45 ? 1 : 0;
-    ASSERT_TRUE(WriteCabinetFile(Dir / "Cabinets" / c.name, r));
-    Files.Selections.push_back(std::vector<fs::path>{Dir / "Cabinets" / c.name});
-    if (Form->Projects().Project().CabinetCount > 0) Boxes.Answers.push_back(TBoxButton::No);
-    ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarC"));
-    ASSERT_NO_FATAL_FAILURE(Click("AddCabinets"));
-    ASSERT_TRUE(Boxes.Answers.empty());
-  }
-  Boxes.Shown.clear();  // the questions whether to add to the project
+  ASSERT_NO_FATAL_FAILURE(AddKitchenCabinets({{"Base24.k3D", 24, 24, 34.5, false},
+                                              {"Corner45.k3D", 36, 24, 34.5, true},
+                                              {"Sink60.k3D", 60, 24, 34.5, false},
+                                              {"Tall48.k3D", 48, 24, 84, false},
+                                              {"Wall12.k3D", 12, 12, 30, false},
+                                              {"Wall15.k3D", 15, 12, 30, false}}));
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
   ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 48));
   ASSERT_NO_FATAL_FAILURE(SetCabinet(4, 48));
@@ -1065,158 +1333,17 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
   ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
 
   // Each entry's texts as the plan writes them, in the order set, in
-  // inches, millimetres and decimals (a whole inch's text ends in a blank
-  // no one sees, left out here).
-  struct TWritten {
-    std::array<const char*, 6> Lines, Depths;
-  };
-  const TWritten inches{{"A1: 24", "A5: 12", "A6: 15", "A2: 36", "A3: 60", "A4: 48"},
-                        {"24", "12", "12", "24", "24", "24"}};
-  const TWritten millimetres{{"A1: 610", "A5: 305", "A6: 381", "A2: 914", "A3: 1524", "A4: 1219"},
-                             {"610", "305", "305", "610", "610", "610"}};
-  const TWritten decimals{{"A1: 24.00", "A5: 12.00", "A6: 15.00", "A2: 36.00", "A3: 60.00", "A4: 48.00"},
-                          {"24.00", "12.00", "12.00", "24.00", "24.00", "24.00"}};
-  const TWritten* written = &inches;
+  // inches, millimetres and decimals; A5 and A6 hang.
+  const TPlanWords inches{{"A1: 24", "A5: 12", "A6: 15", "A2: 36", "A3: 60", "A4: 48"},
+                          {"24", "12", "12", "24", "24", "24"},
+                          {2, 3}};
+  const TPlanWords millimetres{{"A1: 610", "A5: 305", "A6: 381", "A2: 914", "A3: 1524", "A4: 1219"},
+                               {"610", "305", "305", "610", "610", "610"},
+                               {2, 3}};
+  const TPlanWords decimals{{"A1: 24.00", "A5: 12.00", "A6: 15.00", "A2: 36.00", "A3: 60.00", "A4: 48.00"},
+                            {"24.00", "12.00", "12.00", "24.00", "24.00", "24.00"},
+                            {2, 3}};
   TRoomScene& room = Form->RoomScene();
-  using TInk = bool (*)(QRgb);
-  const TInk red = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
-  const TInk blue = [](QRgb p) { return qBlue(p) > 150 && qRed(p) < 110 && qGreen(p) < 140; };
-  const TInk green = [](QRgb p) { return qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40; };
-  auto expectOnTheirOwn = [&](const std::string& shot) {
-    SCOPED_TRACE(shot);
-    const auto& lines = written->Lines;
-    const QImage screen = Save(shot);
-    const TViewCamera eye = Viewer->ViewCamera();
-    const int w = screen.width(), h = screen.height();
-    auto pixel = [&](const TVec3d& world) {
-      double x = -1, y = -1;
-      EXPECT_TRUE(eye.ProjectToPixel(world, w, h, x, y));
-      return std::pair{x, y};
-    };
-    // Pixels to the plan's inch where the plan lies.
-    const TAffine plan = room.FloorPlan->WorldMatrix();
-    const double floorY = room.Floor->Position.y;
-    const auto [x0, y0] = pixel(plan.Apply({0, floorY, 0}));
-    const auto [x1, y1] = pixel(plan.Apply({1, floorY, 0}));
-    const double inch = std::hypot(x1 - x0, y1 - y0);
-    ASSERT_GT(inch, 1);
-    // The plan read as the flat drawing it is: an outline where the texts
-    // lie, an inch over the floor (seen from above, a line on the floor
-    // near the plan's edge shows up to a pixel nearer its middle).
-    const std::optional<TAffine> toPlan = plan.Inverse();
-    ASSERT_TRUE(toPlan);
-    auto onTextsPlane = [&](const TVec3d& world) {
-      TVec3d p = toPlan->Apply(world);
-      p.y = floorY + 1.0;
-      return pixel(plan.Apply(p));
-    };
-    struct Drawn {
-      int slot;
-      std::string text;
-      std::vector<std::pair<double, double>> corners;
-      std::vector<std::pair<std::string, test::TDrawnShape>> words;  // each text's box
-    };
-    std::vector<test::TDrawnShape> outlines;
-    std::vector<Drawn> texts;
-    for (int k = 1; k <= 6; ++k) {
-      const TFloorSlot& f = room.FloorSlots[std::size_t(k - 1)];
-      std::vector<std::pair<double, double>> outline;
-      Drawn line{k, "", {}, {}}, depth{k, "", {}, {}};
-      std::string label;
-      for (const auto& child : f.FL->Children()) {
-        if (!child->Visible) continue;
-        const TAffine m = child->WorldMatrix();
-        const TBox b = child->LocalBounds();
-        if (child->Kind() == TNodeKind::Cube)
-          for (int i = 0; i < 8; ++i)
-            outline.push_back(onTextsPlane(m.Apply({i & 1 ? b.Max.x : b.Min.x, i & 2 ? b.Max.y : b.Min.y,
-                                                    i & 4 ? b.Max.z : b.Min.z})));
-        if (child->Kind() != TNodeKind::SpaceText) continue;
-        const auto* t = static_cast<const TSpaceText*>(child.get());
-        const bool isLabel = t->Name() == "RMFloor" + std::to_string(k);
-        const bool isWidth = !isLabel && t->HorizontalAlign == THorizontalAlign::Left;
-        Drawn& into = isLabel || isWidth ? line : depth;
-        (isLabel ? label : into.text) += t->Text;
-        SCOPED_TRACE("\"" + t->Text + "\" of " + lines[std::size_t(k - 1)]);
-        // Its face on the screen, the way it reads, and its colour inside.
-        // Its box: a text set from its start ends its glyphs before the
-        // blanks it ends with ("24 "), which draw nothing.
-        TBox word = b;
-        if (t->HorizontalAlign == THorizontalAlign::Left) {
-          const std::size_t blanks = t->Text.size() - 1 - t->Text.find_last_not_of(' ');
-          word.Max.x -= (b.Max.x - b.Min.x) * double(blanks) / double(t->Text.size());
-        }
-        std::vector<std::pair<double, double>> face;
-        for (int i = 0; i < 4; ++i)
-          face.push_back(pixel(m.Apply({i & 1 ? word.Max.x : word.Min.x, i & 2 ? word.Max.y : word.Min.y, word.Max.z})));
-        const auto [ox, oy] = pixel(m.Apply({0, 0, 0}));
-        const auto [rx, ry] = pixel(m.Apply({1, 0, 0}));
-        const double along = std::hypot(rx - ox, ry - oy);
-        EXPECT_TRUE(rx - ox > 1e-3 * along || (std::abs(rx - ox) <= 1e-3 * along && ry < oy))
-            << "reads at " << std::atan2(oy - ry, rx - ox) * 180 / M_PI << " degrees on the screen";
-        // Drawn: its colour stands inside its box.
-        const test::TDrawnShape shape = test::TDrawnShape::Around(face);
-        const TInk ink = isLabel ? red : isWidth ? blue : green;
-        TScreenBox around;
-        for (const auto& [x, y] : face) around.Add(x, y);
-        int inked = 0;
-        for (int y = std::max(0, int(around.Top)); y <= std::min(h - 1, int(around.Bottom)); ++y)
-          for (int x = std::max(0, int(around.Left)); x <= std::min(w - 1, int(around.Right)); ++x)
-            inked += ink(screen.pixel(x, y)) && shape.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}});
-        EXPECT_GT(inked, 4) << "not drawn where it stands";
-        for (const auto& p : face) into.corners.push_back(p);
-        into.words.emplace_back(t->Text, shape);
-      }
-      if (f.CXFloor->Visible) {
-        const TAffine m = f.CXFloor->WorldMatrix();
-        for (const TContour& c : f.CXFloor->Contours)
-          for (const TVec3f& n : c.Nodes) outline.push_back(onTextsPlane(m.Apply({n.x, n.y, n.z})));
-      }
-      line.text = label + line.text;
-      for (std::string* t : {&line.text, &depth.text})
-        while (!t->empty() && t->back() == ' ') t->pop_back();
-      EXPECT_EQ(line.text, lines[std::size_t(k - 1)]);
-      EXPECT_EQ(depth.text, written->Depths[std::size_t(k - 1)]) << lines[std::size_t(k - 1)];
-      outlines.push_back(test::TDrawnShape::Around(outline));
-      ASSERT_FALSE(outlines.back().Empty()) << lines[std::size_t(k - 1)];
-      texts.push_back(line);
-      if (!depth.corners.empty()) texts.push_back(depth);
-    }
-    std::vector<test::TDrawnShape> boxes;
-    for (const Drawn& d : texts) {
-      const std::string who = "\"" + d.text + "\" of " + lines[std::size_t(d.slot - 1)];
-      const test::TDrawnShape box = test::TDrawnShape::Around(d.corners);
-      boxes.push_back(box);
-      // Each word inside its own outline or beside it (3 in. at most off
-      // it), on no other cabinet's outline but one its own hangs over, and,
-      // off its own, no other cabinet's clearly (an inch) nearer to it.
-      const test::TDrawnShape& own = outlines[std::size_t(d.slot - 1)];
-      for (const auto& [text, word] : d.words) {
-        const bool inOwn = own.Holds(word);
-        EXPECT_TRUE(inOwn || (!own.Meets(word) && own.Gap(word) <= 3.01 * inch))
-            << who << ": \"" << text << "\""
-            << (own.Meets(word) ? " lies across its own outline"
-                                : " stands " + std::to_string(own.Gap(word) / inch) + " in. off its own outline");
-        for (int j = 1; j <= 6; ++j) {
-          if (j == d.slot) continue;
-          const test::TDrawnShape& other = outlines[std::size_t(j - 1)];
-          if (other.Meets(word)) {
-            // The wall cabinets are A5 and A6, the second and third set.
-            const bool hangsOver = (d.slot == 2 || d.slot == 3) && j != 2 && j != 3;
-            EXPECT_TRUE(inOwn && hangsOver && own.Meets(other))
-                << who << ": \"" << text << "\" lies on " << lines[std::size_t(j - 1)];
-          } else if (!inOwn) {
-            EXPECT_GE(other.Gap(word) + inch, own.Gap(word))
-                << who << ": \"" << text << "\" stands nearer to " << lines[std::size_t(j - 1)]
-                << " than to its own cabinet";
-          }
-        }
-      }
-      for (std::size_t j = 0; j + 1 < boxes.size(); ++j)
-        EXPECT_FALSE(boxes[j].Meets(box)) << who << " lies on \"" << texts[j].text << "\"";
-    }
-  };
-
   const QSize opening = Form->size(), least = Form->minimumSizeHint();
   const QSize widest(Form->screen()->availableGeometry().width(), 768);
   auto resize = [&](QSize size) { DragFrameTo(size.expandedTo(least)); };
@@ -1226,7 +1353,7 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
   const struct {
     const char* tag;
     const char* action;  // chosen before
-    const TWritten* lengths;
+    const TPlanWords* lengths;
   } steps[] = {{"inches", nullptr, &inches},
                {"inches_large", "TextLarge", &inches},
                {"millimetres", "FractionSelect", &millimetres},
@@ -1242,38 +1369,88 @@ TEST_F(RoomTexts, ThePlansTextsReadUprightOnTheirOwnCabinetAtEveryWindowSize) {
       ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>(step.action)));
       Quiet();
     }
-    written = step.lengths;
-    for (const auto& [size, what] : {std::pair{opening, "opening"}, std::pair{QSize(1000, 720), "1000x720"},
-                                     std::pair{widest, "widest"}}) {
+    for (const auto& [size, what] : {std::pair{QSize(837, 652), "narrowest"}, std::pair{opening, "opening"},
+                                     std::pair{QSize(1000, 720), "1000x720"}, std::pair{widest, "widest"}}) {
       ASSERT_NO_FATAL_FAILURE(resize(size));
       ASSERT_TRUE(room.FloorPlan->IsShown());
-      std::cout << what << ": the view " << Viewer->width() << " x " << Viewer->height() << std::endl;
-      expectOnTheirOwn(std::string("room_texts_plan_kitchen_") + what + "_" + step.tag + ".png");
+      const int figures = ExpectPlanTextsOnTheirOwn(
+          std::string("room_texts_plan_kitchen_") + what + "_" + step.tag + ".png", *step.lengths);
+      // Printed with "Screen View Only" the plan is the view's picture: its
+      // least figures stand 1.5 mm or more high on paper.
+      if (std::string(what) != "narrowest" && std::string(what) != "opening") continue;
+      const double perInch = PrintedPixelsPerInch();
+      ASSERT_GT(perInch, 0);
+      EXPECT_GE(figures / perInch * 25.4, 1.5) << what << ": printed at " << perInch << " pixels to the inch, the least "
+                                               << "figures " << figures << " pixels";
     }
   }
 }
 
-// A room 120 deep, the window as large as the screen and the Position
-// page's altitude bar at its widest view: the room's camera stands beyond
-// the rear wall, which it looks through, and the rear wall's name lies on
-// the floor along the wall, reading from left to right; it never hangs over
-// the ceiling. From overhead it stands at the wall's top, and a press on it
-// chooses the rear wall; back in the normal view it lies on the floor again.
+// The same kitchen on the rear wall in millimetres, as a person sets it:
+// the unit chosen from the "Views" menu, the rear wall chosen by a press on
+// its name in the room view, then the 45 corner cabinet at 0, the 24 in.
+// base at 1219, the 60 in. sink at 1829 and the 12 and 15 in. wall
+// cabinets at 1219 and 1524, all from the wall's left end. Its floor plan
+// in a window dragged as narrow as it goes (837 x 652), at the opening size
+// and in a 1000 x 720 window: each text of each cabinet reads on or beside
+// its own outline, or off it with a leader, on no other cabinet, never
+// smaller than reads; printed with "Screen View Only", the least of its
+// figures stands 1.5 mm or more high on paper.
+TEST_F(RoomTexts, TheRearWallKitchensPlanReadsOnItsOwnCabinetsOnScreenAndOnPaper) {
+  ASSERT_NO_FATAL_FAILURE(AddKitchenCabinets({{"Base24.k3D", 24, 24, 34.5, false},
+                                              {"Corner45.k3D", 36, 24, 34.5, true},
+                                              {"Sink60.k3D", 60, 24, 34.5, false},
+                                              {"Wall12.k3D", 12, 12, 30, false},
+                                              {"Wall15.k3D", 15, 12, 30, false}}));
+  ASSERT_TRUE(byhand::ChooseMenu(Form->menuBar(), Form->findChild<QAction*>("FractionSelect")));
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  TRoomScene& room = Form->RoomScene();
+  ASSERT_NO_FATAL_FAILURE(PressOn(room.RearText));
+  ASSERT_EQ(Form->CabForm().Placement.CurrentWall, "Rear");
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 0));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 1219));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(2, 1829));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(3, 1219));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(4, 1524));
+  ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_EQ(rooms.Cabinets(0), 5);
+  for (int e = 0; e < 5; ++e) ASSERT_EQ(rooms.Cab.Wall[e][0].Get(), "Rear") << e;
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  ASSERT_NO_FATAL_FAILURE(Click("FloorPlanCreator"));
+  const TPlanWords written{{"A2: 914", "A1: 610", "A3: 1524", "A4: 305", "A5: 381"},
+                           {"610", "610", "610", "305", "305"},
+                           {4, 5}};
+  const QSize opening = Form->size(), least = Form->minimumSizeHint();
+  for (const auto& [size, what] : {std::pair{QSize(837, 652), "narrowest"}, std::pair{opening, "opening"},
+                                   std::pair{QSize(1000, 720), "1000x720"}}) {
+    ASSERT_NO_FATAL_FAILURE(DragFrameTo(size.expandedTo(least)));
+    ASSERT_TRUE(room.FloorPlan->IsShown());
+    const int figures = ExpectPlanTextsOnTheirOwn(std::string("room_texts_rear_plan_") + what + ".png", written);
+    const double perInch = PrintedPixelsPerInch();
+    ASSERT_GT(perInch, 0);
+    const double onPaper = figures / perInch * 25.4;
+    std::cout << what << ": printed at " << perInch << " pixels to the inch, the least figures " << figures
+              << " pixels, " << onPaper << " mm" << std::endl;
+    EXPECT_GE(onPaper, 1.5) << what << ": printed at " << perInch << " pixels to the inch";
+  }
+}
+
+// The rear wall's name in the normal room view, where the room's camera
+// stands beyond the rear wall and looks through it: at the opening size and
+// altitude of the 216 x 180 room, at the Position page's altitude bar's
+// middle and widest views, and in a room 120 deep with the window as large
+// as the screen, the name is in sight, stands on the floor along the wall
+// reading from left to right (never over the ceiling), and is drawn there
+// at least 8 pixels high in white letters. From overhead it stands at the
+// wall's top, and a press on it chooses the rear wall; back in the normal
+// view it lies on the floor again.
 TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
   ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
-  Answer(120);
-  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
-  ASSERT_NO_FATAL_FAILURE(DragFrameTo(Form->screen()->availableGeometry().size()));
-  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
-  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
-  ASSERT_NE(altitude, nullptr);
-  byhand::SlideTo(altitude, altitude->minimum());
-  ASSERT_EQ(altitude->value(), altitude->minimum());
-  Quiet();
   TRoomScene& room = Form->RoomScene();
   const TSpaceText& rear = *room.RearText;
-  ASSERT_TRUE(rear.IsShown());
-  // The floor as the screen shows it: the polygon of its corners.
+  // A node's face (or whole box) as the screen shows it.
   auto onScreen = [&](const TNode& n, bool face) {
     const TViewCamera eye = Viewer->ViewCamera();
     const TAffine m = n.WorldMatrix();
@@ -1289,16 +1466,51 @@ TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
     }
     return test::TDrawnShape::Around(points);
   };
-  const QImage normal = Save("room_texts_rear_wall_name_widest.png");
-  const test::TDrawnShape floor = onScreen(*room.Floor, true), name = onScreen(rear, true);
-  const test::TDrawnShape view =
-      test::TDrawnShape::Around({{0, 0}, {double(normal.width()), 0}, {double(normal.width()), double(normal.height())},
-                                 {0, double(normal.height())}});
-  ASSERT_FALSE(floor.Empty());
-  if (!name.Empty() && view.Meets(name)) {
-    EXPECT_TRUE(floor.Holds(name)) << "\"Rear Wall\" shows off the floor, over the ceiling";
+  auto viewOf = [](const QImage& shot) {
+    return test::TDrawnShape::Around({{0, 0}, {double(shot.width()), 0}, {double(shot.width()), double(shot.height())},
+                                      {0, double(shot.height())}});
+  };
+  // In sight on the floor, upright, its white letters drawn at least 8
+  // pixels high.
+  auto expectNameToRead = [&](const std::string& shot) {
+    SCOPED_TRACE(shot);
+    const QImage screen = Save(shot);
+    ASSERT_TRUE(rear.IsShown());
+    const test::TDrawnShape name = onScreen(rear, true);
+    ASSERT_FALSE(name.Empty()) << "\"Rear Wall\" stands behind the camera";
+    ASSERT_TRUE(viewOf(screen).Holds(name)) << "\"Rear Wall\" is out of sight";
+    EXPECT_TRUE(onScreen(*room.Floor, true).Holds(name)) << "\"Rear Wall\" shows off the floor, over the ceiling";
     EXPECT_TRUE(ReadsUpright(rear));
-  }
+    TScreenBox box, white;
+    for (const auto& [x, y] : name.Points) box.Add(x, y);
+    for (int y = std::max(0, int(box.Top)); y <= std::min(screen.height() - 1, int(box.Bottom)); ++y)
+      for (int x = std::max(0, int(box.Left)); x <= std::min(screen.width() - 1, int(box.Right)); ++x)
+        if (std::min({qRed(screen.pixel(x, y)), qGreen(screen.pixel(x, y)), qBlue(screen.pixel(x, y))}) >= 250 &&
+            name.Holds(test::TDrawnShape{{{x + 0.5, y + 0.5}}}))
+          white.Add(x, y);
+    ASSERT_FALSE(white.Empty()) << "its letters are not drawn";
+    EXPECT_GE(white.Height() + 1, 8) << "its letters are " << white.Height() + 1 << " pixels high";
+  };
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_opening.png"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_NE(altitude, nullptr);
+  const int middle = (altitude->minimum() + altitude->value()) / 2;
+  byhand::SlideTo(altitude, middle);
+  ASSERT_EQ(altitude->value(), middle);
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_middle.png"));
+  byhand::SlideTo(altitude, altitude->minimum());
+  ASSERT_EQ(altitude->value(), altitude->minimum());
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_widest_view.png"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  Answer(120);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  ASSERT_NO_FATAL_FAILURE(DragFrameTo(Form->screen()->availableGeometry().size()));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  ASSERT_NO_FATAL_FAILURE(expectNameToRead("room_texts_rear_wall_name_widest.png"));
+  const test::TDrawnShape view = viewOf(Save("room_texts_rear_wall_name_widest.png"));
 
   // From overhead, where the cabinets along the rear wall would hide the
   // floor by it, the name stands at the wall's top as the others do,
@@ -1325,7 +1537,7 @@ TEST_F(RoomTexts, TheRearWallsNameLiesOnTheFloorAlongItsWall) {
   };
   EXPECT_GT(redIn(Save("room_texts_rear_wall_chosen.png"), nameFromAbove), 4)
       << "the chosen wall's name is not drawn red where it stands";
-  // Back in the normal view, the name lies on the floor again, red.
+  // Back in the normal view, the name stands on the floor again, red.
   ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
   const QImage back = Save("room_texts_rear_wall_name_back.png");
   const test::TDrawnShape nameBack = onScreen(rear, true);
