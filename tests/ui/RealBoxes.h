@@ -53,7 +53,9 @@ class TRealBoxes {
   TRealBoxes& operator=(const TRealBoxes&) = delete;
 
   std::deque<TBoxStep> Steps;
-  std::vector<std::string> Shown;  // the messages, in order
+  // The messages, in order, as a person reads them: the blank no line
+  // breaks at (inside a length) reads as any blank.
+  std::vector<std::string> Shown;
   // Run with each box on the screen, before its step: what the window
   // behind it shows while the person reads the question.
   std::function<void()> WhileOpen;
@@ -62,7 +64,7 @@ class TRealBoxes {
   void Look() {
     auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == Left_) return;
-    Shown.push_back(box->MessageLabel()->text().toStdString());
+    Shown.push_back(box->MessageLabel()->text().replace(QChar(QChar::Nbsp), QLatin1Char(' ')).toStdString());
     if (WhileOpen) WhileOpen();
     if (Steps.empty()) {
       ADD_FAILURE() << "a box the script has no step for: " << Shown.back();
