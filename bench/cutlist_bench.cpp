@@ -60,6 +60,19 @@ void BM_FullCutListThreeSections(benchmark::State& state) {
 }
 BENCHMARK(BM_FullCutListThreeSections)->Unit(benchmark::kMicrosecond);
 
+// The same list with every size in whole millimetres.
+void BM_FullCutListThreeSectionsMillimetres(benchmark::State& state) {
+  TBench b;
+  b.Fraction.FractionOn = false;
+  b.Fraction.DecimalOn = false;
+  for (auto _ : state) {
+    b.Builder->BuildFullCutList();
+    benchmark::DoNotOptimize(b.Cut.List.data());
+  }
+  state.counters["rows"] = b.Wood.PartCount;
+}
+BENCHMARK(BM_FullCutListThreeSectionsMillimetres)->Unit(benchmark::kMicrosecond);
+
 // A project of 50 cabinets into one table, merged, sorted and grouped.
 void BM_CutList50Cabinets(benchmark::State& state) {
   TBench b;

@@ -36,7 +36,7 @@ void BM_CopyCabinetToRoom(benchmark::State& state) {
   TRoomSlots slots(room);
   slots.Select(TSlotFamily::Cabinet, 1);
   TCopySources from{model.Scene(), model.Layout(), model.DividedDoors(), r};
-  from.KeptBox = &model.State().RoomCopyBox;
+  from.KeptShape = &model.State().RoomCopyShape;
   for (auto _ : state) {
     slots.ClearCabinetSlot();
     CopyCabinetToRoom(from, slots.CurrentCabinet(), 1);

@@ -121,16 +121,43 @@ TDesktopRecord DefaultDesktopRecord() {
   return d;
 }
 
-std::string BringDesktopIntoRange(TDesktopRecord& d) {
+std::string BringDesktopIntoRange(TDesktopRecord& d, std::string* brought) {
   if (!std::isfinite(d.TextSize3D)) return "3D text size is " + NumberInWords(d.TextSize3D);
   // No font box gives a size below 1: such a size is no setting of the user's.
   if (d.ViewerFontSize < 1) return "viewer font size is " + std::to_string(d.ViewerFontSize);
   if (d.PrintFontSize < 1) return "print font size is " + std::to_string(d.PrintFontSize);
-  d.TextSize3D = std::clamp(d.TextSize3D, kTextSize3DMin, kTextSize3DMax);
-  d.TextSpacing = std::clamp(d.TextSpacing, kLineGapMin, kLineGapMax);
-  d.PrintZoom = std::clamp(d.PrintZoom, kPrintZoomMin, kPrintZoomMax);
-  d.ViewerFontSize = std::min(d.ViewerFontSize, kLargestFontSize);
-  d.PrintFontSize = std::min(d.PrintFontSize, kLargestFontSize);
+  std::string said;
+  auto note = [&said](const char* name, const std::string& was, const std::string& taken, const char* bounds) {
+    said += said.empty() ? "its " : "; its ";
+    said += std::string(name) + " is " + was + ", taken as " + taken + " (" + bounds + ")";
+  };
+  auto bring = [&note](const char* name, auto& value, auto low, auto high, const char* bounds) {
+    const auto kept = std::clamp(value, low, high);
+    if (kept == value) return;
+    note(name, FormatNumber(value), FormatNumber(kept), bounds);
+    value = kept;
+  };
+  bring("3D text size", d.TextSize3D, kTextSize3DMin, kTextSize3DMax, "0.8 to 1.5");
+  bring("text spacing", d.TextSpacing, kLineGapMin, kLineGapMax, "30 to 150");
+  bring("print zoom", d.PrintZoom, kPrintZoomMin, kPrintZoomMax, "1 to 10");
+  bring("viewer font size", d.ViewerFontSize, 1, kLargestFontSize, "1 to 512");
+  bring("print font size", d.PrintFontSize, 1, kLargestFontSize, "1 to 512");
+  // A switch is 0 or 1; any other byte is taken as on, as the unit mode
+  // reads it.
+  for (auto [name, value] : {std::pair{"fractions switch", &d.FractionsOn}, std::pair{"low resolution switch", &d.LowResolution},
+                             std::pair{"decimals switch", &d.DecimalsOn}})
+    if (*value > 1) {
+      note(name, std::to_string(*value), "1", "0 or 1");
+      *value = 1;
+    }
+  // Lengths show as fractions when both are on, and no command leaves both
+  // on: the menu would check both.
+  if (d.FractionsOn && d.DecimalsOn) {
+    said += said.empty() ? "" : "; ";
+    said += "both its fractions and its decimals switch are on, and lengths show as fractions";
+    d.DecimalsOn = 0;
+  }
+  if (brought) *brought = said;
   return {};
 }
 
@@ -297,10 +324,11 @@ void TCabinetSession::LoadDesktopSettings() {
   }
   State().ErrorFlag = 0;
   TDesktopRecord read{};
+  std::string brought;
   if (auto r = ReadRecordFile(path, read); !r) {
     XiDialog1_.ShowErrorBox(r.Error + " The display preferences start from their defaults.");
     read = DefaultDesktopRecord();
-  } else if (std::string damage = BringDesktopIntoRange(read); !damage.empty()) {
+  } else if (std::string damage = BringDesktopIntoRange(read, &brought); !damage.empty()) {
     // A text size that is no number would size every 3D label to nothing.
     XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its " + damage +
                             ". The display preferences start from their defaults.");
@@ -314,6 +342,10 @@ void TCabinetSession::LoadDesktopSettings() {
     XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" is damaged: its arrow picture " + fault +
                             ". The display preferences start from their defaults.");
     read = DefaultDesktopRecord();
+  } else if (!brought.empty()) {
+    // Sound values the program can start with, but no command gave them.
+    XiDialog1_.ShowErrorBox("The file \"Desktop.inf\" holds values no command of the program gives: " + brought +
+                            ". The other display preferences are taken as they are.");
   }
   Desktop_ = read;
 

@@ -32,12 +32,14 @@ constexpr double kTextSize3DMin = 0.8, kTextSize3DMax = 1.5;
 // The largest point size the font dialog takes.
 constexpr int kLargestFontSize = 512;
 
-// The 3D text size, text spacing, print zoom and the cut-list font sizes
-// read from a file, brought into the bounds their commands keep. A text size
-// that is no number, or a font size below 1, cannot be brought anywhere: the
-// result then names the field and its value ("3D text size is not a
-// number"), and is empty when the record was usable.
-std::string BringDesktopIntoRange(TDesktopRecord& record);
+// The 3D text size, text spacing, print zoom, the cut-list font sizes and
+// the unit switches read from a file, brought into the bounds their commands
+// keep. A text size that is no number, or a font size below 1, cannot be
+// brought anywhere: the result then names the field and its value ("3D text
+// size is not a number"), and is empty when the record was usable. What was
+// brought goes to `brought`, as the message about "Desktop.inf" lists it
+// ("its print zoom is -7, taken as 1 (1 to 10); ..."), empty when nothing.
+std::string BringDesktopIntoRange(TDesktopRecord& record, std::string* brought = nullptr);
 
 // What is wrong with the skin index, as the message about "Desktop.inf" goes
 // on after "its skin index": below 0, or past the skins ("*.tbf") of

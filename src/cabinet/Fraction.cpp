@@ -129,21 +129,39 @@ std::string DecimalLengthText(double inches) {
   return TwoDecimalText(inches);
 }
 
+namespace {
+
+// Whether a length is `whole` and a half millimetres as a person types it:
+// the double nearest the decimal (whole + 0.5) x 0.03937, give or take the
+// roundings of the double it is kept in (the typed number times 0.03937,
+// or the file's fifteen digits read back).
+bool IsHalfMillimetre(double size, double whole) {
+  const double half = (2 * whole + 1) * 3937 / 200000;
+  return std::fabs(size - half) <= half * 0x1p-50;
+}
+
+}  // namespace
+
 std::string MillimetreText(double inches) {
   if (!std::isfinite(inches)) return "0";
   const double size = std::fabs(inches);
-  // An exact half shows rounded down. A half typed (843.5 mm, 33.208595 in.)
-  // comes back from the division a hair either side of it, and worked out
-  // of the scene's floats a float step off: within the lengths' tolerance
-  // of a half millimetre, a length is that half.
-  const double half = std::floor(size / InchPerMillimetre) + 0.5;
-  if (std::fabs(size - half * InchPerMillimetre) <= LengthTolerance(size))
-    return WithSign(inches < 0, WholeText(half - 0.5));
-  // Any other size as the files write it, then in millimetres: a 2.5 in.
-  // part is 63.5001 mm and shows 64, as its 2.5 in the cut list file says.
-  const double m = SnappedLength(size) / InchPerMillimetre;
-  double w = std::trunc(m);
-  if (m - w > 0.5) w += 1;
+  // A half typed, as the window answers it and the cabinet keeps it, shows
+  // rounded down, also where its float is the float of a shorter decimal
+  // the files write in its place (2063.5 mm and 81.24 in.).
+  const double below = std::floor(size / InchPerMillimetre);
+  if (IsHalfMillimetre(size, below)) return WithSign(inches < 0, WholeText(below));
+  // Any other length as the files write it, so a list says in whole
+  // millimetres what its file says: a 2.5 in. part is 63.500127 mm and
+  // shows 64. A length no float holds keeps its own digits where the
+  // files' value would be another float's (2.50001 mm typed, which a file
+  // writes as the 0.098425 in. of 2.5 mm, is above the half).
+  double length = SnappedLength(size);
+  const auto single = static_cast<float>(size);
+  if (static_cast<float>(length) != single && static_cast<double>(single) != size) length = size;
+  // Only an exact half rounds down; anything above it rounds up.
+  const double m = length / InchPerMillimetre;
+  double w = std::floor(m);
+  if (m - w > 0.5 && !IsHalfMillimetre(length, w)) w += 1;
   return WithSign(inches < 0, WholeText(w));
 }
 
@@ -307,6 +325,7 @@ void TFractionInput::Begin(const TFractionRequest& request) {
   ClosedBy_ = CloseBy::None;
   Told_.clear();
   ToldText_.clear();
+  Touched_ = false;
 
   switch (Mode_) {
     case TUnitMode::Fractions: {
@@ -339,15 +358,13 @@ void TFractionInput::Begin(const TFractionRequest& request) {
     case TUnitMode::Millimetres:
       Measure_ = "Milli Meters:";
       Hint_ = "Type whole number here in milli meters.";
-      // The length as every other place shows it, in whole millimetres;
-      // closed unchanged, the window gives back what it was opened with.
-      EditText_ = MillimetreText(Offered_);
+      // Two decimals, so a half typed is seen again ("843.50"); closed
+      // without a key typed, the window gives back what it was opened with.
+      EditText_ = std::isfinite(Offered_) ? WithSign(Offered_ < 0, TwoDecimalText(std::fabs(Offered_) / InchPerMillimetre))
+                                          : std::string("0");
       MaxLength_ = std::max<int>(8, static_cast<int>(EditText_.size()));
       break;
   }
-  StartText_ = EditText_;
-  StartSelected_ = Selected_;
-  StartStyleDown_ = StyleListDown_;
 }
 
 bool TFractionInput::WholeNumberFits(const std::string& text) const {
@@ -356,6 +373,7 @@ bool TFractionInput::WholeNumberFits(const std::string& text) const {
 
 std::string TFractionInput::EditChanged(const std::string& text) {
   EditText_ = text;
+  Touched_ = true;
   if (Mode_ != TUnitMode::Fractions || Trim(text).empty()) return {};
   long whole = 0;
   bool negative = false;
@@ -373,7 +391,9 @@ std::string TFractionInput::EditChanged(const std::string& text) {
 
 void TFractionInput::SelectItem(int index) {
   if (Mode_ != TUnitMode::Fractions) return;
-  Selected_ = (index >= 0 && index < static_cast<int>(Listing().size())) ? index : -1;
+  const int selected = (index >= 0 && index < static_cast<int>(Listing().size())) ? index : -1;
+  Touched_ = Touched_ || selected != Selected_;
+  Selected_ = selected;
 }
 
 std::string TFractionInput::ClickItem(int index) {
@@ -391,6 +411,7 @@ void TFractionInput::StyleListClick() {
   if (Mode_ != TUnitMode::Fractions) return;
   StyleListDown_ = !StyleListDown_;
   Selected_ = -1;  // the list is loaded anew
+  Touched_ = true;
 }
 
 std::string TFractionInput::PressEnter() { return TryClose(CloseBy::Enter); }
@@ -453,9 +474,10 @@ std::string TFractionInput::TryClose(CloseBy how) {
   return {};
 }
 
-bool TFractionInput::Unchanged() const {
-  return EditText_ == StartText_ && Selected_ == StartSelected_ && StyleListDown_ == StartStyleDown_;
-}
+// Judged by what the person did, not by what the box ends up holding:
+// "114" typed over the "114" a box opened on is 114 mm, not the 114.3 mm
+// behind the box's text.
+bool TFractionInput::Unchanged() const { return !Touched_; }
 
 TFractionAnswer TFractionInput::Finish() const {
   TFractionAnswer answer;

@@ -144,10 +144,10 @@ class TFractionInput {
   double EntryValue_ = 0;
   bool EntryNegative_ = false;
   double Offered_ = 0;
-  std::string StartText_;
-  int StartSelected_ = -1;
-  bool StartStyleDown_ = false;
   bool Closed_ = false;
+  // A key typed in the box, a fraction chosen or the list switched: the
+  // window answers from what it then holds.
+  bool Touched_ = false;
   CloseBy ClosedBy_ = CloseBy::None;
   // The refusal last told while the window was open, and the text it was
   // told of: the same refusal is not told again as the window closes.

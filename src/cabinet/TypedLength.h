@@ -12,7 +12,9 @@
 // reader would refuse, and the readers of cabinets, projects and rooms say
 // the same words about the same value.
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Files.h"
 #include "platform/NumberText.h"
@@ -48,6 +50,15 @@ inline std::string NumberInWords(double v) {
   if (std::isnan(v)) return "not a number";
   if (std::isinf(v)) return v > 0 ? "infinity" : "minus infinity";
   return FormatNumber(v);
+}
+
+// A stock sheet's width or length as the material lists and the sheet list
+// hold it: a length above 0. Nothing for any other text, so that the
+// estimate, the nesting and the "Size" tab take the same sheets.
+inline std::optional<double> SheetSizeOf(std::string_view text) {
+  const std::optional<double> v = ParseFiniteNumber(text);
+  if (!v || !(*v > 0) || !IsLength(*v)) return std::nullopt;
+  return v;
 }
 
 // The end of a reader's message about a value that is no length, after the

@@ -109,7 +109,121 @@ std::string SheetSizeRefusal(double v, const std::string& longest) {
   return "A sheet size must be greater than 0.";
 }
 
+// The words about a list the program only reads (the standard materials,
+// the grains) that a person or a copy damaged.
+struct TReadOnlyWords {
+  const char* File;       // "WoodDefault.inf"
+  const char* LineHolds;  // what a line names: "material name"
+  const char* Unknown;    // what a cut-short last line names none of
+  const char* Items;      // what the lines past a cut were: "standard materials"
+  const char* Others;     // after "the": what the sound lines stay
+  const char* Rest;       // the same after "the", once a line is cut short
+};
+
+// The names of a read-only list: a line holding a control character names
+// nothing (a file of random bytes), and a last line the file ends in the
+// middle of, which `known` does not know, is half a name that a copy or a
+// full disk cut short. Both are left out and said in `said`; the file
+// stays as it is.
+std::vector<std::string> ReadOnlyNames(const std::vector<std::string>& lines, const std::optional<std::string>& bytes,
+                                       const TReadOnlyWords& w, const std::function<bool(const std::string&)>& known,
+                                       std::vector<std::string>& said) {
+  std::vector<std::string> names;
+  const bool lastIsName = !lines.empty() && !HasControlCharacter(lines.back());
+  std::size_t damaged = 0, firstDamaged = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!HasControlCharacter(lines[i])) {
+      names.push_back(lines[i]);
+    } else if (damaged++ == 0) {
+      firstDamaged = i;
+    }
+  }
+  const std::string file = std::string("The file \"") + w.File + "\"";
+  if (damaged > 0)
+    said.push_back(file + " is damaged: " +
+                   (damaged == 1 ? std::string("line ")
+                                 : std::to_string(damaged) + " of its lines hold no " + w.LineHolds + ", the first line ") +
+                   std::to_string(firstDamaged + 1) + ", \"" + ShownText(lines[firstDamaged]) + "\"" +
+                   (damaged == 1 ? ", holds no " + std::string(w.LineHolds) + ". It is not used;" : ". They are not used;") +
+                   " the " + w.Others + ".");
+  if (lastIsName && bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r' &&
+      !known(names.back())) {
+    said.push_back(file + " ends in the middle of a line: its last line, \"" + ShownText(names.back()) +
+                   "\", names no " + w.Unknown + ". The file seems cut short, and the " + w.Items +
+                   " it named after that line are not known; that line is not used, and the " + w.Rest +
+                   ". The file is left as it is.");
+    names.pop_back();
+  }
+  return names;
+}
+
+constexpr TReadOnlyWords kStandardWords{"WoodDefault.inf",
+                                        "material name",
+                                        "material of the material list",
+                                        "standard materials",
+                                        "standard materials its other lines name stay standard",
+                                        "materials its other lines name stay standard"};
+constexpr TReadOnlyWords kGrainWords{"Grains.inf",
+                                     "grain name",
+                                     "wood of the \"Wood\" folder",
+                                     "grains",
+                                     "grains its other lines name are offered",
+                                     "grains its other lines name are offered"};
+
+// A number line of a material list that its material cannot use, and what
+// the program does without it.
+struct TNumberList {
+  const char* File;
+  const std::vector<std::string>* Lines;
+  const std::vector<std::string>* Names;  // line i of Lines belongs to line i of Names
+  const char* Holds;                      // "sheet length"
+  std::function<bool(const std::string&)> Usable;
+  std::string One, Many;  // what the program does about one entry, about several
+};
+
+// Says, for the file of `list`, its lines that hold no usable number: one
+// box for the file, by the first such line and its value. The file and the
+// lines in memory stay as they are, so a later write keeps the line until
+// the person changes that entry.
+void SayDamagedNumbers(const TNumberList& list, std::vector<std::string>& said) {
+  std::size_t damaged = 0, first = 0;
+  for (std::size_t i = 0; i < list.Lines->size(); ++i)
+    if (!list.Usable((*list.Lines)[i]) && damaged++ == 0) first = i;
+  if (damaged == 0) return;
+  const std::string entry = first < list.Names->size() ? (*list.Names)[first] : std::string();
+  std::string text = std::string("The file \"") + list.File + "\" is damaged: ";
+  if (damaged == 1)
+    text += "line " + std::to_string(first + 1) + ", \"" + ShownText((*list.Lines)[first]) + "\", holds no " +
+            list.Holds + " for \"" + ShownText(entry) + "\". " + list.One;
+  else
+    text += std::to_string(damaged) + " of its lines hold no " + list.Holds + ", the first line " +
+            std::to_string(first + 1) + ", \"" + ShownText((*list.Lines)[first]) + "\", for \"" + ShownText(entry) +
+            "\". " + list.Many;
+  said.push_back(text + " The file is left as it is.");
+}
+
 }  // namespace
+
+std::optional<std::vector<std::string>> ReadGrainList(const fs::path& dataFolder, std::vector<std::string>* said) {
+  const fs::path path = dataFolder / "Grains.inf";
+  auto lines = ReadTextList(path);
+  if (!lines) return std::nullopt;
+  // A grain is a wood of the "Wood" folder: its build file or its picture
+  // is there (a grain without either builds from the defaults, and its
+  // first save makes its build file under the name it has).
+  const auto known = [&dataFolder](const std::string& grain) {
+    for (const char* extension : {"kbl", "jpg"})
+      if (const auto file = WoodFolderFile(dataFolder, grain, extension); file && Exists(*file)) return true;
+    return false;
+  };
+  std::vector<std::string> words;
+  auto grains = ReadOnlyNames(*lines, ReadWholeFile(path), kGrainWords, known, words);
+  if (lines->empty())
+    words.push_back("The file \"Grains.inf\" is empty: it names no grain, so no wood can be chosen for a cabinet. "
+                    "The file is left as it is.");
+  if (said) said->insert(said->end(), words.begin(), words.end());
+  return grains;
+}
 
 std::optional<fs::path> WoodFolderFile(const fs::path& dataFolder, std::string_view name,
                                        std::string_view extension) {
@@ -169,10 +283,22 @@ int TWoodForm::BoardIndex(const std::string& kind, double thickness) const {
   return -1;
 }
 
-// A new name keeps the thickness exact in every unit mode: fractions for a
-// whole number of thirty-seconds ("Oak-3/4", "Oak-7/8"), else inches in all
-// their digits, never a rounded "Oak-19" or "Oak-0.87".
-std::string TWoodForm::BoardName(const std::string& kind, double thickness) {
+// A new board is named by its thickness as the unit mode writes it
+// ("MDF-18" in millimetres, "Oak-0.75" in decimals, "Oak-3/4" in
+// fractions) where that text is the thickness exactly. Where it is not
+// (18.3 mm is "18", 7/8 in. "0.87" in decimals), the name would be that of
+// another board, and one Add would take that board's place in the list: it
+// is then named by fractions for a whole number of thirty-seconds
+// ("Oak-7/8"), else by inches in all their digits, as it is where no unit
+// mode formats the lengths.
+std::string TWoodForm::BoardName(const std::string& kind, double thickness) const {
+  const std::string shown(Trim(Services.FormatLength ? Services.FormatLength(thickness) : std::string()));
+  if (const std::optional<double> read = ParseFiniteNumber(shown)) {
+    // A unit's plain number is inches or millimetres; only one of them can
+    // be a thickness that is not 0.
+    const std::string exact = FloatText(thickness);
+    if (FloatText(*read) == exact || FloatText(*read * InchPerMillimetre) == exact) return kind + "-" + shown;
+  }
   const double thirtySeconds = thickness * 32;
   std::string size =
       thirtySeconds == std::floor(thirtySeconds) ? FractionText(thickness, true) : FloatText(thickness);
@@ -188,12 +314,23 @@ std::string TWoodForm::ChosenMaterial() const {
 
 // Thickness of the material chosen in the Selection Editor, from its own
 // line: the editor's current line may since have been moved by a lookup for
-// the estimate.
-static std::optional<double> ThicknessOf(const TWoodForm& f, const std::string& name) {
-  int i = LastIndex(f.WoodMaterial, name);
-  if (i < 0) return std::nullopt;
-  auto v = ParseNumber(f.FracDat[static_cast<std::size_t>(i)]);
-  if (!v || !IsUsableLength(*v, true)) return std::nullopt;
+// the estimate. None, and said why, when no material is chosen or its line
+// of Frac.inf holds no thickness.
+std::optional<double> TWoodForm::ChosenThickness() const {
+  const std::string name = ChosenMaterial();
+  const int i = LastIndex(WoodMaterial, name);
+  if (i < 0) {
+    Inform("Choose a material in the selection editor first.");
+    return std::nullopt;
+  }
+  const std::string& text = FracDat[static_cast<std::size_t>(i)];
+  const auto v = ParseNumber(text);
+  if (!v || !IsUsableLength(*v, true)) {
+    Inform("Line " + std::to_string(i + 1) + " of \"Frac.inf\", \"" + ShownText(text) + "\", holds no thickness for \"" +
+           ShownText(name) + "\". It cannot be set on the cabinet's parts until it is added again with its thickness "
+           "on the \"Material\" tab.");
+    return std::nullopt;
+  }
   return v;
 }
 
@@ -206,11 +343,12 @@ std::vector<std::string> TWoodForm::WithTail(const char* name, const std::vector
 }
 
 FileResult TWoodForm::LastGroupWaits() const {
-  // A record still there is a group the start could not finish (something
-  // stood at one of its names). Its temporaries wait for the next start;
-  // a write now would take the record's name, or a list of that group, and
-  // leave the group half new for good.
-  if (Exists(DataFolder_ / kMaterialListsRecord))
+  // A record of the program's still there is a group the start could not
+  // finish (something stood at one of its names). Its temporaries wait for
+  // the next start; a write now would take a list of that group and leave
+  // the group half new for good. What else stands at the record's name is
+  // the person's, and holds nothing back.
+  if (ReplacementWaits(DataFolder_, kMaterialListsRecord))
     return {"The last change of the material lists could not be finished; it will be at the next start."};
   return {};
 }
@@ -302,43 +440,21 @@ bool TWoodForm::LoadMaterialLists() {
   if (!defaults) return false;
 
   std::vector<std::string> unreadable;
-  // A line holding a control character names no material: a file of random
-  // bytes is said to be damaged, and only its lines that are names are
-  // taken as the standard materials, which may not be deleted.
-  DefaultWood.clear();
-  const bool lastIsName = !defaults->empty() && !HasControlCharacter(defaults->back());
-  std::size_t damaged = 0, firstDamaged = 0;
-  for (std::size_t i = 0; i < defaults->size(); ++i) {
-    if (!HasControlCharacter((*defaults)[i])) {
-      DefaultWood.push_back(std::move((*defaults)[i]));
-    } else if (damaged++ == 0) {
-      firstDamaged = i;
-    }
-  }
-  if (damaged > 0)
-    ReportError("The file \"WoodDefault.inf\" is damaged: " +
-                (damaged == 1 ? std::string("line ") : std::to_string(damaged) + " of its lines hold no material name, the first line ") +
-                std::to_string(firstDamaged + 1) + ", \"" + ShownText((*defaults)[firstDamaged]) + "\"" +
-                (damaged == 1 ? ", holds no material name. It is not used;" : ". They are not used;") +
-                " the standard materials its other lines name stay standard.");
   WoodMaterial = ReadListOrEmpty(groupList("WoodM.inf"), &unreadable);
-  // The program never writes WoodDefault.inf: one cut short (a copy that
-  // stopped, a full disk) loses the standard materials past the cut without
-  // a trace, and leaves half a name on its last line. It is said, and the
-  // file stays as it is.
-  if (defaults->empty() && damaged == 0) {
-    ReportError("The file \"WoodDefault.inf\" is empty: it names no standard material, so any material may be "
-                "deleted from the material list. The file is left as it is.");
-  } else if (const auto bytes = ReadWholeFile(ListPath("WoodDefault.inf"));
-             lastIsName && bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r' &&
-             FirstIndex(WoodMaterial, DefaultWood.back()) < 0) {
-    ReportError("The file \"WoodDefault.inf\" ends in the middle of a line: its last line, \"" +
-                ShownText(DefaultWood.back()) +
-                "\", names no material of the material list. The file seems cut short, and the standard materials "
-                "it named after that line are not known; that line is not used, and the materials its other lines "
-                "name stay standard. The file is left as it is.");
-    DefaultWood.pop_back();
-  }
+  // The program never writes WoodDefault.inf. A line holding a control
+  // character names no material: a file of random bytes is said to be
+  // damaged, and only its lines that are names are taken as the standard
+  // materials, which may not be deleted. One cut short (a copy that
+  // stopped, a full disk) loses the standard materials past the cut
+  // without a trace, and leaves half a name on its last line. Both are
+  // said, and the file stays as it is.
+  std::vector<std::string> said;
+  DefaultWood = ReadOnlyNames(*defaults, ReadWholeFile(ListPath("WoodDefault.inf")), kStandardWords,
+                              [this](const std::string& name) { return FirstIndex(WoodMaterial, name) >= 0; }, said);
+  if (defaults->empty())
+    said.push_back("The file \"WoodDefault.inf\" is empty: it names no standard material, so any material may be "
+                   "deleted from the material list. The file is left as it is.");
+  for (const std::string& text : said) ReportError(text);
   WoodPrice = ReadListOrEmpty(groupList("WoodP.inf"), &unreadable);
   WoodOnly = ReadListOrEmpty(groupList("WoodO.inf"), &unreadable);
   FracDat = ReadListOrEmpty(groupList("Frac.inf"), &unreadable);
@@ -351,23 +467,71 @@ bool TWoodForm::LoadMaterialLists() {
   // are brought to the length of their name list before anything uses them.
   // Lines past the name list are kept aside and written back after the list,
   // so that a short name list never costs the prices or sizes behind it.
-  bool fitted = false;
-  std::size_t n = WoodMaterial.size();
-  auto& tails = ListTails_;
-  tails.clear();
-  fitted |= FitList(WoodPrice, n, tails["WoodP.inf"], [](std::size_t) { return std::string("0"); });
-  fitted |= FitList(WoodOnly, n, tails["WoodO.inf"], [&](std::size_t i) { return MaterialKindField(WoodMaterial[i]); });
-  fitted |= FitList(FracDat, n, tails["Frac.inf"], [](std::size_t) { return std::string("0"); });
-  n = SelectedWood.size();
-  fitted |= FitList(SelectedWoodReal, n, tails["SelectedReal.inf"],
-                    [&](std::size_t i) { return MaterialKindField(SelectedWood[i]) + "-0"; });
-  fitted |= FitList(WidthList, n, tails["Width.inf"], [&](std::size_t) { return FloatText(DefaultSheetWidth); });
-  fitted |= FitList(LengthList, n, tails["Length.inf"], [&](std::size_t) { return FloatText(DefaultSheetLength); });
-  if (fitted)
-    Inform("The material list files in the data folder do not have the same number of lines. "
-           "Missing lines were filled in and lines past the names are not used; they stay in their files.");
+  std::string uneven;  // the files whose lines do not match their names, in words
+  auto fit = [&](const char* file, std::vector<std::string>& list, const char* namesFile,
+                 const std::vector<std::string>& names, const char* what, auto fill) {
+    const std::size_t had = list.size();
+    if (!FitList(list, names.size(), ListTails_[file], fill)) return;
+    uneven += uneven.empty() ? "" : "; ";
+    uneven += std::string("\"") + file + "\" has " + std::to_string(had) + (had == 1 ? " line" : " lines") +
+              " for the " + std::to_string(names.size()) + " " + what + (names.size() == 1 ? "" : "s") + " of \"" +
+              namesFile + "\"";
+  };
+  ListTails_.clear();
+  fit("WoodP.inf", WoodPrice, "WoodM.inf", WoodMaterial, "material", [](std::size_t) { return std::string("0"); });
+  fit("WoodO.inf", WoodOnly, "WoodM.inf", WoodMaterial, "material",
+      [&](std::size_t i) { return MaterialKindField(WoodMaterial[i]); });
+  fit("Frac.inf", FracDat, "WoodM.inf", WoodMaterial, "material", [](std::size_t) { return std::string("0"); });
+  fit("SelectedReal.inf", SelectedWoodReal, "Selected.inf", SelectedWood, "sheet",
+      [&](std::size_t i) { return MaterialKindField(SelectedWood[i]) + "-0"; });
+  fit("Width.inf", WidthList, "Selected.inf", SelectedWood, "sheet",
+      [&](std::size_t) { return FloatText(DefaultSheetWidth); });
+  fit("Length.inf", LengthList, "Selected.inf", SelectedWood, "sheet",
+      [&](std::size_t) { return FloatText(DefaultSheetLength); });
+  if (!uneven.empty())
+    Inform("The material list files in the data folder do not have the same number of lines: " + uneven +
+           ". Missing lines were filled in and lines past the names are not used; they stay in their files.");
 
-  auto grains = ReadListOrEmpty(ListPath("Grains.inf"), &unreadable);
+  // A number that is none (a "nan" sheet length, a price of random bytes) is
+  // said by its file, line and value, never taken as 0 without a word.
+  said.clear();
+  const std::string defaultSheet =
+      std::string(Trim(LengthText(DefaultSheetWidth))) + " x " + std::string(Trim(LengthText(DefaultSheetLength)));
+  const auto thickness = [](const std::string& t) {
+    const auto v = ParseNumber(t);
+    return v && IsUsableLength(*v, true);
+  };
+  const auto price = [](const std::string& t) {
+    const auto v = ParseNumber(t);
+    return v && std::isfinite(*v) && *v >= 0;
+  };
+  const auto sheetSize = [](const std::string& t) { return SheetSizeOf(t).has_value(); };
+  const TNumberList numbers[] = {
+      {"WoodP.inf", &WoodPrice, &WoodMaterial, "price", price,
+       "It has no price until its price is changed on the \"Material\" tab.",
+       "Those materials have no price until their prices are changed on the \"Material\" tab."},
+      {"Frac.inf", &FracDat, &WoodMaterial, "thickness", thickness,
+       "It cannot be set on the cabinet's parts until it is added again with its thickness on the \"Material\" tab.",
+       "Those materials cannot be set on the cabinet's parts until they are added again with their thicknesses on "
+       "the \"Material\" tab."},
+      {"Width.inf", &WidthList, &SelectedWood, "sheet width", sheetSize,
+       "Its sheet is taken as the default sheet, " + defaultSheet + ", until its width is changed on the \"Size\" tab.",
+       "Their sheets are taken as the default sheet, " + defaultSheet +
+           ", until their widths are changed on the \"Size\" tab."},
+      {"Length.inf", &LengthList, &SelectedWood, "sheet length", sheetSize,
+       "Its sheet is taken as the default sheet, " + defaultSheet + ", until its length is changed on the \"Size\" tab.",
+       "Their sheets are taken as the default sheet, " + defaultSheet +
+           ", until their lengths are changed on the \"Size\" tab."},
+  };
+  for (const TNumberList& list : numbers) SayDamagedNumbers(list, said);
+
+  // Grains.inf is never written either: a cut-short last line would be
+  // offered as a grain, and the first save of a cabinet of it would make
+  // a build file of its half name.
+  const auto grainList = ReadGrainList(DataFolder_, &said);
+  if (!grainList && Exists(ListPath("Grains.inf"))) unreadable.push_back("Grains.inf");
+  const std::vector<std::string> grains = grainList.value_or(std::vector<std::string>{});
+  for (const std::string& text : said) ReportError(text);
   Controls.WoodTexture = grains;
   Controls.FurnishWood = grains;
   Controls.ApplianceColor = ReadListOrEmpty(ListPath("ApplianceColor.inf"), &unreadable);
@@ -646,10 +810,12 @@ void TWoodForm::ShowSpecialSize() {
   int i = FirstIndex(SelectedWood, Controls.SelectedSort[static_cast<std::size_t>(k)].Text);
   if (i < 0) return;
   SpecialIndex = i;
-  auto w = ParseNumber(WidthList[static_cast<std::size_t>(i)]);
-  auto l = ParseNumber(LengthList[static_cast<std::size_t>(i)]);
-  SpecialWidth = w && std::isfinite(*w) ? *w : 0.0;
-  SpecialLength = l && std::isfinite(*l) ? *l : 0.0;
+  // A damaged size gives the default sheet, as in the estimate and the
+  // nesting (the start said so), never a sheet of 0.
+  const auto w = SheetSizeOf(WidthList[static_cast<std::size_t>(i)]);
+  const auto l = SheetSizeOf(LengthList[static_cast<std::size_t>(i)]);
+  SpecialWidth = w && l ? *w : DefaultSheetWidth;
+  SpecialLength = w && l ? *l : DefaultSheetLength;
   Controls.SelectedWidth = "Width: " + LengthText(SpecialWidth);
   Controls.SelectedLength = "Length: " + LengthText(SpecialLength);
 }
@@ -718,11 +884,8 @@ void TWoodForm::ShowPartThickness() {
 }
 
 void TWoodForm::SetGroupToSelection(const std::string_view* names, std::size_t count) {
-  auto t = ThicknessOf(*this, ChosenMaterial());
-  if (!t) {
-    Inform("Choose a material in the selection editor first.");
-    return;
-  }
+  const auto t = ChosenThickness();
+  if (!t) return;
   const TCabinetRecord before = *Cabinet_;
   for (std::size_t k = 0; k < count; ++k) {
     int c = CategoryIndex(names[k]);
@@ -748,11 +911,8 @@ void TWoodForm::SetPartToWoodClick() {
   }
   int c = SelectedCategory();
   if (c < 0) return;
-  auto t = ThicknessOf(*this, ChosenMaterial());
-  if (!t) {
-    Inform("Choose a material in the selection editor first.");
-    return;
-  }
+  const auto t = ChosenThickness();
+  if (!t) return;
   const bool typeSetElsewhere = c == 14 || c == 15 || c == 16 || c == 19 || c == 20;
   const TCabinetRecord before = *Cabinet_;
   if (!typeSetElsewhere) Cabinet_->mat[c].Set(Controls.WoodKind);

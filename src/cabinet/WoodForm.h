@@ -118,6 +118,15 @@ extern const std::array<std::string_view, 1> kBackBottomParts;
 std::optional<fs::path> WoodFolderFile(const fs::path& dataFolder, std::string_view name,
                                        std::string_view extension);
 
+// The grains of "Grains.inf" in `dataFolder` as the program offers them:
+// a line holding a control character, and a last line the file ends in the
+// middle of that names no wood of the "Wood" folder (neither its build file
+// nor its picture is there), are left out, and the words about them, or
+// about a file that names no grain at all, go to `said`. Nothing when the
+// file cannot be read.
+std::optional<std::vector<std::string>> ReadGrainList(const fs::path& dataFolder,
+                                                      std::vector<std::string>* said = nullptr);
+
 // Text of a material name up to its first "-" (the whole name when it has none).
 std::string MaterialKindField(std::string_view name);
 
@@ -237,10 +246,11 @@ class TWoodForm {
   void FillSelectionEditor(bool all, std::initializer_list<std::string_view> keep = {});
   void ShowMaterial(int index, bool setTabLabels);
   std::string ChosenMaterial() const;
+  std::optional<double> ChosenThickness() const;
   // Line of WoodMaterial of the board of `kind` as thick as `thickness`, or -1.
   int BoardIndex(const std::string& kind, double thickness) const;
   // The name a new board of `kind` and `thickness` is added under.
-  static std::string BoardName(const std::string& kind, double thickness);
+  std::string BoardName(const std::string& kind, double thickness) const;
   struct TParallelFile {
     const char* Name;
     const std::vector<std::string>* NewLines;

@@ -21,34 +21,6 @@ bool ReadNumber(std::string_view text, double& out) {
   return true;
 }
 
-// A damaged line as the message quotes it: printable text, short enough to
-// read. A file of random bytes holds no text; each byte that is no
-// character (a control, or no part of a UTF-8 character) shows as "?".
-std::string ShownLine(const std::string& line) {
-  std::string text;
-  for (std::size_t i = 0; i < line.size();) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    bool whole = length > 0 && i + length <= line.size();
-    for (std::size_t k = 1; whole && k < length; ++k)
-      whole = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
-    if (whole && length > 1) {
-      // No overlong form, surrogate or C1 control, and nothing beyond U+10FFFF.
-      const auto second = static_cast<unsigned char>(line[i + 1]);
-      whole = !(c == 0xC2 && second < 0xA0) && !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) &&
-              !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second > 0x8F);
-    }
-    if (!whole) {
-      text += '?';
-      ++i;
-      continue;
-    }
-    text.append(line, i, length);
-    i += length;
-  }
-  return ShownText(text, 40);
-}
-
 }  // namespace
 
 std::string ReadCNCSettings(const fs::path& dataFolder, TDXF& dxf) {
@@ -65,7 +37,7 @@ std::string ReadCNCSettings(const fs::path& dataFolder, TDXF& dxf) {
       refused = std::string("There is no line ") + std::to_string(line + 1) + " for the " + setting + ".";
     else if (!ReadNumber((*lines)[line], v))
       refused = std::string("The ") + setting + " on line " + std::to_string(line + 1) + ", \"" +
-                ShownLine((*lines)[line]) + "\", is not a number.";
+                ShownText((*lines)[line]) + "\", is not a number.";
     else
       refused = CheckCncValue(which, v);
     if (refused.empty()) {

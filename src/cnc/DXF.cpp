@@ -216,7 +216,7 @@ void TDXF::FinishFile() {
     }
   }
   if (!written) {
-    NotWritten(path, Outside_ ? TWriteFailure{} : Files.LastFailure());
+    NotWritten(path, Outside_ ? Unnamed_ : Files.LastFailure());
     // A file that was not written is not there to nest.
     NestPath.erase(std::remove(NestPath.begin(), NestPath.end(), path), NestPath.end());
     Files.Forget(path);
@@ -287,6 +287,7 @@ bool TDXF::OpenPartFile(std::string_view name, std::string_view /*kind*/) {
   Fresh_ = Files.IsFreshIn(out);
   Keep_ = nest;
   Outside_ = state == TFolderState::Outside || state == TFolderState::Unnamed;
+  Unnamed_ = state == TFolderState::Unnamed ? Files.LastFailure() : TWriteFailure{};
   PartFile_ = true;
   Reverse_ = reverse;
 

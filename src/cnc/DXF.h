@@ -265,6 +265,9 @@ class TDXF {
   // The open file is not written: its folder leads outside the output
   // folder, or it could not be made as the run's record could not name it.
   bool Outside_ = false;
+  // Why the open part file's folder was not made: the run's record could
+  // not name it (TFolderState::Unnamed).
+  TWriteFailure Unnamed_;
   bool PartFile_ = false;  // the open file is a part file (not a sheet)
   bool Reverse_ = false;   // the open file is a reverse-side part file, which a nest's save copies
   // The open part file's parts-list line: the list takes it once the file

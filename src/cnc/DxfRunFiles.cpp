@@ -122,22 +122,24 @@ std::string_view NameIn(std::string_view out, std::string_view folder) {
 // is opened once and its files removed by name in it: a walk down the whole
 // path for every file cost more than the removal itself.
 template <class Files, class Keep>
-void RemoveFiles(const Files& files, Keep keep) {
+bool RemoveFiles(const Files& files, Keep keep) {
   std::unordered_map<std::string_view, int> folders;
+  bool gone = true;
   for (const std::string& file : files) {
     if (keep(file)) continue;
     const std::size_t slash = file.rfind('/');
     if (slash == std::string::npos || slash == 0) {
-      ::unlink(file.c_str());
+      if (::unlink(file.c_str()) != 0 && errno != ENOENT) gone = false;
       continue;
     }
     auto [at, made] = folders.try_emplace(std::string_view(file.data(), slash), -1);
     if (made) at->second = ::open(std::string(at->first).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     // A folder that cannot be opened holds no file to remove.
-    if (at->second >= 0) ::unlinkat(at->second, file.c_str() + slash + 1, 0);
+    if (at->second >= 0 && ::unlinkat(at->second, file.c_str() + slash + 1, 0) != 0 && errno != ENOENT) gone = false;
   }
   for (const auto& [folder, fd] : folders)
     if (fd >= 0) ::close(fd);
+  return gone;
 }
 
 // Removes each folder of `folders` that is empty and that `keep` does not
@@ -197,6 +199,7 @@ bool WriteWholeFileIn(int folder, const std::string& name, std::string_view byte
 }
 
 std::string TWriteFailure::Reason(const std::string& path) const {
+  if (!In.empty()) return FolderWriteReason(Error, fs::path(In) / fs::path(path).filename());
   return Making ? FolderWriteReason(Error, path) : FileWriteReason(Error, path);
 }
 
@@ -419,40 +422,33 @@ bool TDxfRunFiles::StartRecord(int folder) {
     // A name of this run's own: the end of another run in the folder never
     // removes it, nor this one's end the other's record. It names this
     // process and its start, which tell on a file system without the lock
-    // whether the program that made it still runs.
-    record.Name = RunRecordName(made++);
-    record.Fd = ::openat(folder, record.Name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (record.Fd < 0) {
-      // One of that name is left by a program of the same number.
-      if (errno == EEXIST) continue;
-      return false;
-    }
+    // whether the program that made it still runs. Made by the one maker of
+    // the program's records: tied to the program by its first line, and
+    // locked, before it stands at its name; a name taken (by a program of
+    // the same number, or a person's file) is passed over.
+    record.Fd = MakeOwnRecord(folder, kRunRecordKind, {}, [](unsigned) { return RunRecordName(made++); },
+                              record.Name, [](int fd) { return LockRunRecord(fd); });
+    if (record.Fd < 0) return false;
+    // Where the file system makes no file without a name, a clearing that
+    // looked at it before the lock was taken may have removed it: it is
+    // made again under another name.
     struct stat st {}, at {};
-    const bool locked = LockRunRecord(record.Fd);
-    // A clearing that looked at it before the lock was taken may have
-    // removed it: it is made again under another name.
-    if (locked && ::fstat(record.Fd, &st) == 0 &&
-        ::fstatat(folder, record.Name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, at))
+    if (::fstat(record.Fd, &st) == 0 && ::fstatat(folder, record.Name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SameFile(st, at))
       break;
     ::close(record.Fd);
     record.Fd = -1;
-    if (!locked) {
-      ::unlinkat(folder, record.Name.c_str(), 0);
-      return false;
-    }
   }
   if (record.Fd < 0) return false;
-  // Its first line ties it to this program, written through the descriptor
-  // that made it: only a record that begins so is ever read or removed by a
-  // clearing.
-  const std::string first = RecordFirstLine(kRunRecordKind, record.Fd);
-  record.In = first.empty() || !WriteAllTo(record.Fd, first) ? -1 : ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  struct stat st {};
+  record.In = ::fstat(record.Fd, &st) == 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1;
   if (record.In < 0) {
-    ::unlinkat(folder, record.Name.c_str(), 0);
+    RemoveOwnRecordAt(folder, record.Name, record.Fd);
     ::close(record.Fd);
     return false;
   }
-  record.Used = first.size();
+  const std::size_t first = static_cast<std::size_t>(st.st_size);
+  record.Used = first;
   // Every file it names is made after this: the time before each is made.
   AppendTimeBeforeMaking(record.Time);
   // A write to the record for every part file cost as much as the part
@@ -471,10 +467,17 @@ bool TDxfRunFiles::Record(const std::string& path) {
   if (OutputFd_ < 0 || path.size() <= OpenedOutput_.size() + 1 || path.compare(0, OpenedOutput_.size(), OpenedOutput_) != 0 ||
       path[OpenedOutput_.size()] != '/')
     return false;
-  if (Record_.Fd < 0 && !RecordRefused_) RecordRefused_ = !StartRecord(OutputFd_);
-  // None can be made there (the folder removed meanwhile, made again when
-  // the write fails): the file is not written.
-  if (Record_.Fd < 0) return false;
+  if (Record_.Fd < 0 && !RecordRefused_) {
+    RecordRefused_ = !StartRecord(OutputFd_);
+    if (RecordRefused_) RecordError_ = errno;
+  }
+  // None can be made there (a folder this user may not write in, or that
+  // the system holds; one removed meanwhile, made again when the write
+  // fails): the file is not written, for the reason the record was not.
+  if (Record_.Fd < 0) {
+    Failure_ = {RecordError_, true, OpenedOutput_};
+    return false;
+  }
   // The name, a tab and its field, the time before the file is made; its
   // identity goes over that once it stands at its name (Settle).
   RecordLine_.assign(path, OpenedOutput_.size() + 1);
@@ -688,6 +691,12 @@ std::optional<std::string> TDxfRunFiles::ReadAsWritten(const std::string& path, 
   return k.Bytes;
 }
 
+std::optional<std::string> TDxfRunFiles::WrittenBytes(const std::string& path) const {
+  const auto kept = Kept_.find(path);
+  if (kept == Kept_.end() || kept->second.Stamped) return std::nullopt;
+  return kept->second.Bytes;
+}
+
 void TDxfRunFiles::RemoveWritten(const std::string& out, const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   const std::unordered_set<std::string> gone(paths.begin(), paths.end());
@@ -732,26 +741,42 @@ void TDxfRunFiles::RemoveMadeFolders(const std::vector<std::string>& folders, Ho
   }
 }
 
-void TDxfRunFiles::RemoveRetired() {
-  if (Retired_.empty() && RetiredFolders_.empty()) return;
+bool TDxfRunFiles::RemoveRetired() {
+  if (Retired_.empty() && RetiredFolders_.empty()) return true;
   // Checked to lie inside the output folder when they were retired.
-  RemoveFiles(Retired_, [](const std::string&) { return false; });
+  const bool gone = RemoveFiles(Retired_, [](const std::string&) { return false; });
   RemoveMadeFolders(RetiredFolders_, [this](const std::string& f) { return KnownFolders_.count(f) != 0; });
   Retired_.clear();
   RetiredFolders_.clear();
+  return gone;
 }
 
 void TDxfRunFiles::DeleteInside(const std::string& out) {
-  RemoveRetired();
+  bool gone = RemoveRetired();
   RemoveUnfinishedRun(out);
   TInsideOutput inside(out);
-  RemoveFiles(FileList, [&](const std::string& f) { return !inside(f); });
+  gone = RemoveFiles(FileList, [&](const std::string& f) { return !inside(f); }) && gone;
   // Every folder the program made there, those of earlier runs in place
   // included.
   const std::vector<std::string> made(MadeFolders_.begin(), MadeFolders_.end());
   RemoveMadeFolders(made, [&](const std::string& f) { return !inside(f); });
-  // The files it names are gone.
-  DropRecord();
+  // The files it names are gone. One that could not be removed (a folder
+  // this user may not change, a file the system holds) stays named: the
+  // record stays, let go, and a later clearing or start takes it out.
+  if (gone) {
+    DropRecord();
+  } else {
+    LetGoOfRecord();
+  }
+}
+
+void TDxfRunFiles::LetGoOfRecord() {
+  if (Record_.Map) ::munmap(Record_.Map, kRecordSpan);
+  if (Record_.Fd >= 0) ::close(Record_.Fd);
+  if (Record_.In >= 0) ::close(Record_.In);
+  Record_ = TRecord{};
+  RecordRefused_ = false;
+  Noted_.clear();
 }
 
 void TDxfRunFiles::Retire(const std::string& out) {

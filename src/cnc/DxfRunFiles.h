@@ -50,8 +50,14 @@ bool WriteWholeFileIn(int folder, const std::string& name, std::string_view byte
 // in) or as it was written and put in place (a full disk, a file the system
 // holds).
 struct TWriteFailure {
+  TWriteFailure() = default;
+  TWriteFailure(int error, bool making, std::string in = {}) : Error(error), Making(making), In(std::move(in)) {}
   int Error = 0;
   bool Making = false;
+  // The folder the refusal names where it is not the file's own (the
+  // output folder, where the run's record could not be made); empty: the
+  // file's.
+  std::string In;
   // The sentence that closes a refusal (FolderWriteReason, FileWriteReason);
   // empty when no error is known.
   std::string Reason(const std::string& path) const;
@@ -162,6 +168,9 @@ class TDxfRunFiles {
   // sheet from here alone, so a file the run did not write (an old sheet
   // left at the name by a write that failed) is never taken for the run's.
   std::optional<std::string> ReadAsWritten(const std::string& path, TWrittenState* state = nullptr) const;
+  // The bytes this run wrote as the file `path` and kept (TKeep::Copy),
+  // whatever stands at its name now; nothing for a file it did not keep so.
+  std::optional<std::string> WrittenBytes(const std::string& path) const;
   // Reads the part file `path` in its folder as the run opened it, never
   // through a link at its name; by its path where the run has not opened
   // its folder.
@@ -223,8 +232,9 @@ class TDxfRunFiles {
   // from the start, so a program killed at any point leaves every file of
   // the last run and of this one named.
   void Retire(const std::string& out);
-  // Deletes what Retire marked and this run did not write again.
-  void RemoveRetired();
+  // Deletes what Retire marked and this run did not write again; false
+  // when one of them could not be removed.
+  bool RemoveRetired();
   // Starts the record of a run that writes into `out`, cleared.
   void Reset(const std::string& out);
   // Takes the output folder `out` for a run or a clearing of this program:
@@ -297,6 +307,8 @@ class TDxfRunFiles {
   // name is still the file it made.
   static void DropRecord(TRecord& record);
   void DropRecord();
+  // Lets go of the record without removing it: files it names are left.
+  void LetGoOfRecord();
   // True when the record lies in the open folder `folder`.
   bool RecordIsIn(int folder) const;
   void CloseFolders();
@@ -311,6 +323,7 @@ class TDxfRunFiles {
   std::string OpenedOutput_;
   TRecord Record_;
   bool RecordRefused_ = false;   // one could not be made this run
+  int RecordError_ = 0;          // why
   bool Stopped_ = false;         // the record could not name a file: nothing more is written (StoppedWriting)
   std::string Noted_;            // the file NoteFile named in the record last
   std::size_t NotedAt_ = 0;      // where its field lies in the record

@@ -664,9 +664,8 @@ std::pair<double, double> TDXF::SheetSizeFor(std::string_view key) const {
     // A damaged line cannot give a sheet; the size before it stays. A size
     // beyond any the input window takes is as damaged as one that is no
     // number.
-    const std::optional<double> w = ParseFiniteNumber(GetField(line, 1, ',')),
-                                l = ParseFiniteNumber(GetField(line, 2, ','));
-    if (w && l && *w > 0 && *l > 0 && IsLength(*w) && IsLength(*l)) size = {*w, *l};
+    const std::optional<double> w = SheetSizeOf(GetField(line, 1, ',')), l = SheetSizeOf(GetField(line, 2, ','));
+    if (w && l) size = {*w, *l};
   }
   return size;
 }

@@ -424,83 +424,145 @@ struct TOpenFd {
   }
 };
 
-// The lock a save holds on its nest folder, on a file of its own there
-// that goes when the save ends: one copy of the program at a time saves
-// into a folder, taken as a DXF run takes its record (LockRunRecord), and
-// a copy that comes meanwhile is turned away after a few seconds. A file
-// another save removed after this copy opened it is no lock any more: the
-// lock is taken again on the file at the name now.
+// The lock a save holds on its nest folder, on a record of its own there
+// (MakeOwnRecord, kNestLockKind) that goes when the save ends: one copy of
+// the program at a time saves into a folder, taken as a DXF run takes its
+// record (LockRunRecord), and a copy that comes meanwhile is turned away
+// after a few seconds. It is locked before it stands at its name. Every
+// copy finds the lock the same way: at the first name a record of
+// kSavedNestLock takes where nothing stands or a lock of the program's
+// does; what else stands at such a name (a person's file, a link, a pipe,
+// a folder) is passed over, never opened to be written, and never removed.
+// A lock another save removed after this copy opened it is no lock any
+// more: the lock is taken again on what stands there now.
 class TNestFolderLock {
  public:
-  enum class TState { Held, Busy, Failed, Blocked };
+  enum class TState { Held, Busy, Failed };
   explicit TNestFolderLock(int folder) : Folder_(folder) {}
   TNestFolderLock(const TNestFolderLock&) = delete;
   TNestFolderLock& operator=(const TNestFolderLock&) = delete;
   ~TNestFolderLock() {
     if (Fd_ < 0) return;
-    ::unlinkat(Folder_, kSavedNestLock, 0);
+    RemoveOwnRecordAt(Folder_, Name_, Fd_);
     ::close(Fd_);
   }
-  TState Take() {
+  // With `wait` false, a folder another copy holds is Busy at once.
+  TState Take(bool wait = true) {
     for (int tries = 0; tries < 16; ++tries) {
-      // A lock file is made new, or one another copy made is opened as it
-      // stands, never through a link; nothing is ever written into it.
-      constexpr int kOpen = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-      int fd = ::openat(Folder_, kSavedNestLock, kOpen | O_CREAT | O_EXCL, 0666);
-      if (fd < 0 && errno == EEXIST) {
-        fd = ::openat(Folder_, kSavedNestLock, kOpen);
-        // Taken out by the other copy between the two: made new again.
-        if (fd < 0 && errno == ENOENT) continue;
+      bool again = false;
+      for (unsigned n = 0; n < 100 && !again; ++n) {
+        const std::string name = OwnRecordName(kSavedNestLock, n);
+        struct stat st {};
+        if (::fstatat(Folder_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+          if (errno != ENOENT) {
+            Error_ = errno;
+            return TState::Failed;
+          }
+          // Free: this copy's lock, made here or nowhere.
+          std::string made;
+          const int fd = MakeOwnRecord(
+              Folder_, kNestLockKind, {}, [&name](unsigned k) { return k == 0 ? name : std::string(); }, made,
+              [](int fd) { return LockRunRecord(fd, false); });
+          if (fd >= 0) {
+            Fd_ = fd;
+            Name_ = made;
+            return TState::Held;
+          }
+          // Another copy took the name meanwhile: looked at again.
+          if (errno == EEXIST) {
+            again = true;
+            continue;
+          }
+          Error_ = errno;
+          return TState::Failed;
+        }
+        if (!S_ISREG(st.st_mode) || st.st_nlink != 1) continue;
+        const TLockLook look = LookAtLock(name, st, wait);
+        if (look == TLockLook::Held) return TState::Held;
+        if (look == TLockLook::Busy) return TState::Busy;
+        if (look == TLockLook::Again) again = true;
       }
-      if (fd < 0) {
-        Error_ = errno;
-        return Standing() ? TState::Blocked : TState::Failed;
+      if (!again) {
+        Error_ = EEXIST;
+        return TState::Failed;
       }
-      if (!LockRunRecord(fd)) {
-        ::close(fd);
-        return TState::Busy;
-      }
-      struct stat st {}, at {};
-      if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-          ::fstatat(Folder_, kSavedNestLock, &at, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == at.st_dev &&
-          st.st_ino == at.st_ino) {
-        Fd_ = fd;
-        return TState::Held;
-      }
-      ::close(fd);
-      if (Standing()) return TState::Blocked;
     }
     return TState::Busy;
   }
   int Error() const { return Error_; }
-  // What stands at the lock's name in place of a file ("a link").
-  const std::string& What() const { return What_; }
 
  private:
-  // True when something other than a file stands at the lock's name; What_
-  // says what.
-  bool Standing() {
-    struct stat st {};
-    if (::fstatat(Folder_, kSavedNestLock, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode)) return false;
-    What_ = S_ISLNK(st.st_mode) ? "a link" : S_ISDIR(st.st_mode) ? "a folder" : "no file";
-    return true;
+  enum class TLockLook { Held, Busy, Again, PassedOver };
+  // The regular file `name` (`st`): a lock of the program's is taken, where
+  // no copy holds it (one a save that did not end left), or it is Busy; one
+  // no record of the program's is passed over, unless a copy holds it (a
+  // lock a file server makes at its name, its first line not yet in).
+  TLockLook LookAtLock(const std::string& name, const struct stat& st, bool wait) {
+    // Read and locked, never written: a file this user may not write is a
+    // person's, not a lock a copy of the program made.
+    const int fd = ::openat(Folder_, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? TLockLook::Again : TLockLook::PassedOver;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino) {
+      ::close(fd);
+      return TLockLook::Again;
+    }
+    char bytes[256];
+    const ssize_t n = ::pread(fd, bytes, sizeof bytes, 0);
+    const bool own = n > 0 && IsOwnRecord(kNestLockKind, fd, std::string_view(bytes, static_cast<std::size_t>(n)));
+    if (!own) {
+      const bool held = IsLockHeld(fd);
+      ::close(fd);
+      return held ? TLockLook::Busy : TLockLook::PassedOver;
+    }
+    if (!LockRunRecord(fd, wait)) {
+      ::close(fd);
+      return TLockLook::Busy;
+    }
+    struct stat at {};
+    if (::fstatat(Folder_, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && at.st_dev == st.st_dev &&
+        at.st_ino == st.st_ino) {
+      Fd_ = fd;
+      Name_ = name;
+      return TLockLook::Held;
+    }
+    ::close(fd);
+    return TLockLook::Again;
   }
 
   int Folder_;
   int Fd_ = -1;
   int Error_ = 0;
-  std::string What_;
+  std::string Name_;
 };
 
-// Writes `bytes` as the file `name` of the open folder `folder`, through a
-// temporary file and a rename; no error, or the one that stopped it.
-TWriteFailure WriteIn(int folder, const std::string& name, const std::string& bytes) {
-  std::string tmp;
-  const int fd = OpenTemporaryIn(folder, name, tmp);
-  if (fd < 0) return {errno, true};
-  TWriteFailure failure;
-  PutTemporaryInPlace(folder, fd, tmp, name, bytes, nullptr, &failure);
-  return failure;
+// Writes the folder's record anew with `body`: made new as a record of the
+// program's (MakeOwnRecord), then put in place of its record there, where
+// that is still the file `own` names, and any other record of the
+// program's there taken out; `own` names the one left. 0, or the error
+// that kept it from being made.
+int WriteNestRecord(int folder, std::vector<std::pair<std::string, struct stat>>& own, const std::string& body) {
+  std::string made;
+  const int fd = MakeOwnRecord(folder, kSavedNestKind, body,
+                               [](unsigned n) { return OwnRecordName(kSavedNestRecord, n); }, made);
+  if (fd < 0) return errno;
+  struct stat st {};
+  (void)::fstat(fd, &st);
+  ::close(fd);
+  std::string at = made;
+  for (auto& [name, was] : own) {
+    if (at == made && name != made) {
+      struct stat now {};
+      if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == was.st_dev &&
+          now.st_ino == was.st_ino && ::renameat(folder, made.c_str(), folder, name.c_str()) == 0) {
+        at = name;
+        continue;
+      }
+    }
+    if (name != at) RemoveOwnRecordIn(folder, name, was);
+  }
+  own = {{at, st}};
+  return 0;
 }
 
 // The names in the open folder `folder`, as it was opened: a link put at
@@ -603,6 +665,14 @@ void RemoveLeftoverNestCopies(const std::string& nestSavePath) {
   for (const std::string& name : NamesIn(base.Fd)) {
     const TOpenFd nest(::openat(base.Fd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (nest.Fd < 0) continue;
+    // A save that ended while it put its files in place is finished, so the
+    // folder holds that nest whole; its copies wait for it. A folder
+    // another copy is saving into now is left to it.
+    if (!FindOwnRecords(nest.Fd, kNestSaveRecord, kReplacementKind).empty()) {
+      TNestFolderLock lock(nest.Fd);
+      if (lock.Take(false) != TNestFolderLock::TState::Held) continue;
+      if (!FinishReplacementIn(nest.Fd, fs::path(nestSavePath) / name, kNestSaveRecord)) continue;
+    }
     (void)RemoveLeftoverTemporariesIn(nest.Fd);
     const TOpenFd reverse(::openat(nest.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (reverse.Fd >= 0) (void)RemoveLeftoverTemporariesIn(reverse.Fd);
@@ -645,6 +715,9 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   std::vector<TSaved> files;
   std::set<std::string> names;
   std::vector<std::pair<std::string, std::string>> notSaved;  // the run's file as its folder names it, why
+  // Of them, the ones this run wrote and kept (by their place in notSaved),
+  // with what a copy of them as the run wrote them holds.
+  std::vector<std::pair<std::size_t, TWritten>> copiedBefore;
   std::size_t sheetsNotSaved = 0, reverseNotSaved = 0;
   const std::string out = dxf.OutputFolder().string();
   const auto add = [&](const std::string& from, const std::string& in) {
@@ -652,19 +725,29 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     TWrittenState state = TWrittenState::NotWritten;
     const std::optional<std::string> bytes =
         file.empty() || file == "." || file == ".." ? std::nullopt : dxf.Files.ReadAsWritten(from, &state);
+    // What a copy holds: the run's lines with CRLF line ends.
+    const auto copied = [](std::string_view written) {
+      std::string copy;
+      for (std::string_view rest = written, line; NextLine(rest, line);) {
+        copy += line;
+        copy += "\r\n";
+      }
+      return copy;
+    };
+    const std::string name = in.empty() ? file : in + "/" + file;
     if (!bytes) {
       const bool inOut = from.size() > out.size() + 1 && from.compare(0, out.size(), out) == 0 && from[out.size()] == '/';
       notSaved.emplace_back(inOut ? from.substr(out.size() + 1) : from,
                             state == TWrittenState::Changed ? "it was changed since the DXF run wrote it"
                             : state == TWrittenState::Gone  ? "it was taken out since the DXF run wrote it"
                                                             : "the DXF run could not write it");
+      // A copy an earlier save of this nest made of it, as the run wrote
+      // it, is this nest's still: looked for once the folder is open.
+      if (const std::optional<std::string> written = dxf.Files.WrittenBytes(from))
+        if (state != TWrittenState::NotWritten) copiedBefore.emplace_back(notSaved.size() - 1, WrittenAs(name, copied(*written)));
       return false;
     }
-    TSaved saved{from, in.empty() ? file : in + "/" + file, {}};
-    for (std::string_view rest = *bytes, line; NextLine(rest, line);) {
-      saved.Bytes += line;
-      saved.Bytes += "\r\n";
-    }
+    TSaved saved{from, name, copied(*bytes)};
     names.insert(saved.Name);
     files.push_back(std::move(saved));
     return true;
@@ -729,13 +812,13 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                                            target.string() + " now. Save again once it is done."};
     case TNestFolderLock::TState::Failed:
       return cannotWrite(lock.Error());
-    case TNestFolderLock::TState::Blocked:
-      return {TNestMessageKind::Error, "The nest was not saved: " + (target / kSavedNestLock).string() +
-                                           ", the file a save holds in the folder while it saves there, is " +
-                                           lock.What() +
-                                           ". Nothing was written or taken out, and it stays as it is: take it out "
-                                           "of the folder, then save again."};
   }
+  // A save that ended while it put its files in place is finished first:
+  // the folder holds that nest whole before anything is looked at.
+  if (const FileResult finished = FinishReplacementIn(folder.Fd, target, kNestSaveRecord); !finished)
+    return {TNestMessageKind::Error, "The nest was not saved: the save into the folder " + target.string() +
+                                         " that ended before its files were all in place could not be finished. " +
+                                         finished.Error + " Nothing was written or taken out."};
   const TOpenFd reverseFd(::openat(folder.Fd, kReverseFolder, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 
   // A folder standing at a name this nest writes cannot be written over:
@@ -748,6 +831,17 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
     return at >= 0 && ::fstatat(at, (inReverse ? name.substr(prefix.size()) : name).c_str(), &st,
                                 AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
   };
+  // A sheet the run wrote and that changed since in the DXF folder is not
+  // saved; where an earlier save of this very nest copied it as the run
+  // wrote it, that copy is this nest's, and stays as it is, named in the
+  // record.
+  std::vector<TWritten> keptCopies;
+  for (const auto& [at, copy] : copiedBefore) {
+    if (LookAt(folder.Fd, reverseFd.Fd, copy.Name, {copy}).Is != TLook::TIs::Goes) continue;
+    names.insert(copy.Name);
+    keptCopies.push_back(copy);
+    notSaved[at].second += "; the copy saved there before as the run wrote it stays";
+  }
   for (const TSaved& f : files)
     if (folderAt(f.Name))
       return {TNestMessageKind::Error, "The nest was not saved: a folder stands at " + (target / f.Name).string() +
@@ -765,31 +859,30 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
   // version, which names what each file held.
   std::set<std::string> recorded;
   bool recordHoldsSums = false;
-  const std::string recordPath = (target / kSavedNestRecord).string();
-  struct stat recordStat {};
-  const bool hasRecord = ::fstatat(folder.Fd, kSavedNestRecord, &recordStat, AT_SYMLINK_NOFOLLOW) == 0;
-  if (!hasRecord && errno != ENOENT) return cannotWrite(errno);
-  if (hasRecord) {
-    std::uint64_t links = 0;
-    const std::optional<std::string> text =
-        S_ISREG(recordStat.st_mode) ? ReadWholeFileIn(folder.Fd, kSavedNestRecord, &links) : std::nullopt;
-    if (!text || links != 1) {
-      const std::string what = S_ISLNK(recordStat.st_mode) || links > 1 ? "is a link"
-                               : !S_ISREG(recordStat.st_mode)          ? "is no file"
-                                                                       : "cannot be read";
-      return {TNestMessageKind::Error, "The nest was not saved: " + recordPath + ", the record of the files the " +
-                                           "program saves there, " + what +
-                                           ". Nothing was written or taken out, and it stays as it is: take it "
-                                           "out of the folder, then save again."};
+  // Only the program's own records (their first line ties them to it): a
+  // person's file at the record's name, a link, a pipe or a folder there,
+  // or a record of an earlier version, is neither read nor written, and the
+  // folder counts as one without a record.
+  std::vector<std::pair<std::string, struct stat>> ownRecords;
+  std::string recordText;
+  for (const std::string& n : FindOwnRecords(folder.Fd, kSavedNestRecord, kSavedNestKind)) {
+    struct stat st {};
+    if (const std::optional<std::string> text = ReadOwnRecordIn(folder.Fd, n, kSavedNestKind, &st)) {
+      ownRecords.emplace_back(n, st);
+      recordText += *text;
+      if (!recordText.empty() && recordText.back() != '\n') recordText += "\r\n";
     }
+  }
+  const bool hasRecord = !ownRecords.empty();
+  if (hasRecord) {
+    const std::optional<std::string> text = recordText;
+    recordHoldsSums = true;
     std::vector<std::string> order;
     std::vector<std::vector<TWritten>> sums;
-    if (text->empty()) recordHoldsSums = true;
     for (const std::string& line : SplitLines(*text)) {
       const TWritten w = RecordEntry(line);
       if (!NestFolderName(w.Name)) continue;
       recorded.insert(w.Name);
-      if (w.Known) recordHoldsSums = true;
       // Written again by this save: what it held before is kept in the
       // record until the copy is in place.
       if (names.count(w.Name) != 0) {
@@ -925,10 +1018,11 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
         if (std::string line = RecordLine(w); named.insert(line).second) lines.push_back(std::move(line));
     return TextListBytes(lines);
   };
+  made.insert(made.end(), keptCopies.begin(), keptCopies.end());
   std::vector<TWritten> before = carried;
   before.insert(before.end(), goes.begin(), goes.end());
-  if (const TWriteFailure failed = WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, before)); failed.Error != 0)
-    return cannotWrite(failed.Error);
+  if (const int failed = WriteNestRecord(folder.Fd, ownRecords, recordOf(made, before)); failed != 0)
+    return cannotWrite(failed);
 
   // Copies a save cut short left under temporary names go now, those its
   // record of temporaries names alone: no other copy of the program writes
@@ -938,18 +1032,14 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
 
   // Each written in the folder as it was opened, through a temporary file
   // and a rename there: a link put at the folder's name meanwhile leads
-  // none of them elsewhere.
+  // none of them elsewhere. A nest's files belong together: all of them are
+  // written first, then put in place together through a commit record, so
+  // a save that ends on the way leaves the nest saved there before, or,
+  // finished by the next start or save, this one whole.
   const std::string reversePrefix = std::string(kReverseFolder) + "/";
+  std::vector<TReplacedFile> group;
   for (TSaved& f : files) {
     if (f.Kept) continue;
-    const bool inReverse = f.Name.compare(0, reversePrefix.size(), reversePrefix) == 0;
-    const int at = inReverse ? reverseFd.Fd : folder.Fd;
-    const std::string file = inReverse ? f.Name.substr(reversePrefix.size()) : f.Name;
-    const auto notCopied = [&](const std::string& reason) {
-      return TNestMessage{TNestMessageKind::Error, "The nest was not saved completely: " + (target / f.Name).string() +
-                                                       " could not be copied." + reason};
-    };
-    if (at < 0) return notCopied("");
     // Changed by hand since it was looked at, or made there since: it
     // stays as well.
     if (approved.count(f.Name) == 0)
@@ -966,14 +1056,15 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
       f.Kept = true;
       continue;
     }
-    // Asked as WriteFileAtomic asks it, and told with the system's reason.
-    struct stat st {};
-    if (::fstatat(at, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      if (std::string refusal = WriteRefusal(at, file, st); !refusal.empty()) return notCopied(refusal);
-    if (folderAt(f.Name)) return notCopied(" A folder stands at its name.");
-    if (const TWriteFailure failed = WriteIn(at, file, f.Bytes); failed.Error != 0)
-      return notCopied(failed.Reason((target / f.Name).string()));
+    group.push_back({f.Name, f.Bytes});
   }
+  // Refused as WriteFileAtomic refuses, and told with the system's reason.
+  TGroupFailure failure;
+  if (const FileResult r = ReplaceFilesTogetherIn(folder.Fd, target, kNestSaveRecord, group, TDurability::Remade,
+                                                  &failure);
+      !r)
+    return {TNestMessageKind::Error, "The nest was not saved: " + (target / failure.Name).string() +
+                                         " could not be copied." + failure.Reason + " Nothing was written or taken out."};
 
   // This nest is in place: the older files go, each looked at again just
   // before it goes. One that cannot be removed stays named in the record,
@@ -1009,7 +1100,7 @@ TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask) {
                             }),
              made.end());
   // Named now: this nest's files, and what could not be taken out.
-  (void)WriteIn(folder.Fd, kSavedNestRecord, recordOf(made, notRemoved));
+  (void)WriteNestRecord(folder.Fd, ownRecords, recordOf(made, notRemoved));
 
   // The DXF files beside this nest, which a machine fed the folder would
   // read as well: the folder holds this nest alone only without them.

@@ -85,40 +85,54 @@ using TAskOrCancel = std::function<TBoxButton(const std::string&)>;
 // Copies the nested sheets (and the reverse-side files into "Reverse") into
 // NestSavePath/<project or cabinet file name without its extension>. Each
 // save names the files it wrote there, with the size and checksum of what
-// each held, in the folder's kSavedNestRecord; the next save takes out a
+// each held, in the folder's record (kSavedNestRecord, a record of the
+// program's: only one whose first line ties it to the program is read or
+// written; a person's file at its name, a link, a pipe, a folder or a
+// record of an earlier version is passed over, and the folder counts as
+// one without a record); the next save takes out a
 // file it does not write again only where it is named so and still holds
 // what was written: a file changed since, read-only, a link or not named as
 // a sheet is the person's, stays and is named in the message, and so is one
 // that could not be removed (it stays in the record, and the next save
-// tries again). A folder with no record, or a record of an earlier version
-// that named the files alone, is asked about through `ask`: the question
-// names every file a Yes takes out (No keeps them, no answer saves
-// nothing); without `ask` they stay. A record that is a link or no file is
-// refused, and nothing is written. A file at a name this nest writes that
-// the program saved there and the person changed since, or that a record
-// naming what each file held does not name, is written over only on a Yes
+// tries again). A folder with no record is asked about through `ask`: the
+// question names every file a Yes takes out (No keeps them, no answer saves
+// nothing); without `ask` they stay. A file at a name this nest writes that
+// the program saved there and the person changed since, or that the record
+// does not name, is written over only on a Yes
 // to the question `ask` is given; otherwise it stays, is named in the
 // message, and this nest's file of that name is not saved (no answer saves
-// nothing). One copy of the program at a time saves into a folder (it
-// holds kSavedNestLock there meanwhile; a link, folder or other thing at
-// that name is named and stops the save, as does a folder at a name this
-// nest writes); copies a save cut short left are taken out where that
-// save's record of its temporaries names them (Files.h), never for their
-// names. Everything is written, listed and removed in the folder as the
-// save opened it. Nothing outside the folder, and no other file in it, is
-// ever removed.
+// nothing). A sheet this run wrote and that changed since in the DXF folder
+// is not saved; the copy an earlier save of this nest made of it as the run
+// wrote it stays, and stays named. The nest's files are put in place
+// together (kNestSaveRecord): a save that ends on the way leaves the nest
+// saved there before, or this one whole once the next start or save
+// finishes it, and one refused (a file that may not be written over, a
+// full disk) leaves every file as it was. One copy of the program at a time
+// saves into a folder (it holds kSavedNestLock there meanwhile; a folder at
+// a name this nest writes stops the save); copies a save cut short left are
+// taken out where that save's record of its temporaries names them
+// (Files.h), never for their names. Everything is written, listed and
+// removed in the folder as the save opened it. Nothing outside the folder,
+// and no other file in it, is ever removed.
 TNestMessage SaveNest(const TDXF& dxf, const TAskOrCancel& ask = {});
-// Takes out the copies that saves into the nest folders of `nestSavePath`
-// (each folder directly in it, and its "Reverse" folder, never through a
-// link) left under temporary names when they did not end, where a save's
-// record of its temporaries names them (RemoveLeftoverTemporariesIn), and
-// nothing else. The program's start does it, as the next save into such a
-// folder does.
+// Finishes the saves into the nest folders of `nestSavePath` (each folder
+// directly in it) that ended while they put their files in place, and
+// takes out the copies that saves there (and in their "Reverse" folders,
+// never through a link) left under temporary names when they did not end,
+// where a save's record of its temporaries names them
+// (RemoveLeftoverTemporariesIn), and nothing else. The program's start
+// does it, as the next save into such a folder does.
 void RemoveLeftoverNestCopies(const std::string& nestSavePath);
-// The file of a nest folder that names the files the program saved there.
+// The record of a nest folder that names the files the program saved there
+// (a record of the program's, MakeOwnRecord: at this name, or where
+// anything else stands there, at this name "-1" and so on).
 inline constexpr const char* kSavedNestRecord = ".nest-files";
-// The file a save locks in its nest folder while it saves there.
+// The lock a save holds in its nest folder while it saves there, a record
+// of the program's named the same way.
 inline constexpr const char* kSavedNestLock = ".nest-files-lock";
+// The commit record through which a save puts the files of its nest in
+// place together (ReplaceFilesTogetherIn).
+inline constexpr const char* kNestSaveRecord = ".nest-files.replacing";
 // Tests make the removal of a nest folder's file fail, as a file server
 // refuses it while a machine holds the file: `fault` is asked with the
 // file's name (as the record names it) before each removal, and an error

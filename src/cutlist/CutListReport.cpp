@@ -9,6 +9,7 @@
 
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/Fraction.h"
+#include "cabinet/TypedLength.h"
 #include "cabinet/WoodForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/MillingReports.h"
@@ -349,17 +350,19 @@ void TCutListReport::SetStockSheetSize() {
   const auto text = [](const std::vector<std::string>& list, int i) {
     return i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : std::string();
   };
-  const double width = Number(text(Materials->SheetWidths, found));
-  const double length = Number(text(Materials->SheetLengths, found));
-  if (!(width > 0) || !(length > 0)) {
+  const std::string widthText = text(Materials->SheetWidths, found), lengthText = text(Materials->SheetLengths, found);
+  const std::optional<double> width = SheetSizeOf(widthText), length = SheetSizeOf(lengthText);
+  if (!width || !length) {
+    // Named by the file and the line a person can mend.
     if (Message)
-      Message("The sheet size of " + selected[static_cast<std::size_t>(found)] +
-              " is not a positive number. It is priced on the default sheet " + FloatText(defaultWidth) + " x " +
-              FloatText(defaultLength) + ".");
+      Message("The sheet size of " + selected[static_cast<std::size_t>(found)] + " is damaged: line " +
+              std::to_string(found + 1) + (width ? " of \"Length.inf\", \"" : " of \"Width.inf\", \"") +
+              ShownText(width ? lengthText : widthText) + (width ? "\", is no sheet length." : "\", is no sheet width.") +
+              " It is priced on the default sheet " + FloatText(defaultWidth) + " x " + FloatText(defaultLength) + ".");
     return;
   }
-  Wood_.SheetWidth = width;
-  Wood_.SheetLength = length;
+  Wood_.SheetWidth = *width;
+  Wood_.SheetLength = *length;
   Wood_.CalcSheetSize();
 }
 

@@ -322,6 +322,16 @@ bool AcceptSave(TFileDialogExchange& exchange, const TFormAcceptState& form, IMe
   // let it stand: a declined overwrite leaves the dialog's name and folder
   // as they were.
   std::error_code ec;
+  // A folder at that name is no file to write over: the save could only
+  // fail there, so it is not offered. The form stays for another name.
+  if (!name.empty() && fs::is_directory(fs::symlink_status(form.ListDirectory / name, ec))) {
+    exchange.Cancelled = true;
+    TXiDialog box = FormMessageBox(exchange, messages);
+    box.TitleOk = kNameErrorTitle;
+    box.IconOkKind = TBoxKind::Warning;
+    box.ShowOkBox("\"" + name + "\" is a folder: a file cannot be saved in its place.\r\rPlease type another name.");
+    return false;
+  }
   if (exchange.OverwritePrompt && !name.empty() &&
       fs::exists(fs::symlink_status(form.ListDirectory / name, ec))) {
     TXiDialog box = FormMessageBox(exchange, messages);

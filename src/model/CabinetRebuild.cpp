@@ -372,7 +372,7 @@ void TCabinetRebuild::Run() {
   }
 
   Services_.LayoutCabinetDimensions();
-  State_.RoomCopyBox.reset();
+  State_.RoomCopyShape.reset();
 }
 
 }  // namespace trevona

@@ -12,6 +12,15 @@
 
 namespace trevona {
 
+// Where a cabinet's parts stand in the plan, in its own frame: the box of
+// them, and how far they reach along the plan's diagonals, as the furthest
+// X + Z, -X + Z, -X - Z and X - Z of any of their corners: a corner cut
+// across stands back from the box's corner there.
+struct TPartsOutline {
+  scene::TBox Box;
+  std::array<double, 4> Diagonals{};
+};
+
 struct TModelState {
   TCabinetLayout Layout;
   // SelectedSection and SectionCount live in the editor state (TEditorState).
@@ -24,11 +33,11 @@ struct TModelState {
   // Running numbers in the names of the run-time mid rails and mid stiles.
   std::int32_t MDoorRailCount = 0;
   std::int32_t MDoorStileCount = 0;
-  // The box of the cabinet's own parts as a room copy lays them out, in the
-  // copy's frame. The first copy after a rebuild takes it and the copies
-  // after it reuse it; the rebuild and whatever moves parts without one
-  // (the explode, the drawers) let it go.
-  std::optional<scene::TBox> RoomCopyBox;
+  // The outline of the cabinet's own parts as a room copy lays them out, in
+  // the copy's frame. The first copy after a rebuild takes it and the
+  // copies after it reuse it; the rebuild and whatever moves parts without
+  // one (the explode, the drawers) let it go.
+  std::optional<TPartsOutline> RoomCopyShape;
 };
 
 }  // namespace trevona

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -367,6 +368,193 @@ bool IsOwnRecord(std::string_view kind, int fd, std::string_view text, std::stri
   return true;
 }
 
+std::string OwnRecordName(std::string_view base, unsigned n) {
+  std::string name(base);
+  if (n > 0) name += '-' + std::to_string(n);
+  return name;
+}
+
+bool IsOwnRecordName(std::string_view base, std::string_view name) {
+  if (name.substr(0, base.size()) != base) return false;
+  const std::string_view rest = name.substr(base.size());
+  if (rest.empty()) return true;
+  if (rest.size() < 2 || rest.size() > 11 || rest[0] != '-' || rest[1] == '0') return false;
+  return std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+namespace {
+int StepFault(TWriteStep step, const std::string& name);
+
+std::function<void()>& AfterRecordMade() {
+  static std::function<void()> step;
+  return step;
+}
+
+std::atomic<bool>& UnnamedFilesMissing() {
+  static std::atomic<bool> missing{false};
+  return missing;
+}
+
+// Writes all of `bytes` at `fd` from where it stands; false, errno set,
+// when it cannot.
+bool WriteWhole(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The first line of a record of `kind` and its body into the record just
+// made at `fd`, flushed when asked; false, errno set, when they cannot go in.
+bool FillRecord(int fd, std::string_view kind, std::string_view body, TDurability durability) {
+  const std::string first = RecordFirstLine(kind, fd);
+  if (first.empty()) {
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  if (!WriteWhole(fd, first) || !WriteWhole(fd, body)) return false;
+  return durability != TDurability::Flushed || ::fsync(fd) == 0;
+}
+
+void FlushFolderAt(int folder) {
+  const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+void SetAfterRecordMade(std::function<void()> step) { AfterRecordMade() = std::move(step); }
+
+void SetUnnamedFilesMissing(bool missing) { UnnamedFilesMissing() = missing; }
+
+int MakeOwnRecord(int folder, std::string_view kind, std::string_view body,
+                  const std::function<std::string(unsigned)>& names, std::string& name,
+                  const std::function<bool(int)>& before, TDurability durability) {
+  constexpr unsigned kNames = 100;
+  // A system that will not let a file be made there, as tests stand for it.
+  if (const int fault = StepFault(TWriteStep::Make, names(0)); fault != 0) {
+    name.clear();
+    errno = fault;
+    return -1;
+  }
+  // Made without a name, filled, then named: no moment leaves a file at a
+  // record's name that does not tie it to the program.
+  int fd = UnnamedFilesMissing() ? -1 : ::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    if (AfterRecordMade()) AfterRecordMade()();
+    if (!FillRecord(fd, kind, body, durability) || (before && !before(fd))) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (unsigned n = 0; n < kNames; ++n) {
+      name = names(n);
+      if (name.empty()) {
+        errno = EEXIST;
+        break;
+      }
+      if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (durability == TDurability::Flushed) FlushFolderAt(folder);
+        return fd;
+      }
+      if (errno == EEXIST) continue;
+      break;
+    }
+    const int error = errno;
+    ::close(fd);
+    // A name cannot be given this way (no /proc): made at its name below.
+    if (error == EEXIST || (error != ENOENT && error != EXDEV && error != EPERM && error != EOPNOTSUPP)) {
+      errno = error;
+      return -1;
+    }
+  } else if (!UnnamedFilesMissing() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return -1;
+  }
+  for (unsigned n = 0; n < kNames; ++n) {
+    name = names(n);
+    if (name.empty()) break;
+    fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    if (AfterRecordMade()) AfterRecordMade()();
+    if ((before && !before(fd)) || !FillRecord(fd, kind, body, durability)) {
+      const int error = errno;
+      ::unlinkat(folder, name.c_str(), 0);
+      ::close(fd);
+      errno = error;
+      return -1;
+    }
+    if (durability == TDurability::Flushed) FlushFolderAt(folder);
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+std::optional<std::string> ReadOwnRecordIn(int folder, const std::string& name, std::string_view kind,
+                                           struct stat* st) {
+  struct stat own {};
+  struct stat& s = st ? *st : own;
+  // Looked at first: only a regular file is opened, never a device or a
+  // pipe, and never through a link.
+  struct stat at {};
+  if (::fstatat(folder, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(at.st_mode)) return std::nullopt;
+  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_nlink == 1) {
+    const std::optional<std::string> bytes = ReadToEnd(fd);
+    std::string_view rest;
+    if (bytes && IsOwnRecord(kind, fd, *bytes, &rest)) text = std::string(rest);
+  }
+  ::close(fd);
+  return text;
+}
+
+void RemoveOwnRecordIn(int folder, const std::string& name, const struct stat& st) {
+  struct stat at {};
+  if (::fstatat(folder, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && at.st_dev == st.st_dev &&
+      at.st_ino == st.st_ino)
+    ::unlinkat(folder, name.c_str(), 0);
+}
+
+void RemoveOwnRecordAt(int folder, const std::string& name, int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) RemoveOwnRecordIn(folder, name, st);
+}
+
+std::vector<std::string> FindOwnRecords(int folder, std::string_view base, std::string_view kind) {
+  std::vector<std::pair<unsigned long, std::string>> found;
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (!listing) {
+    if (listed >= 0) ::close(listed);
+    return {};
+  }
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string_view n = e->d_name;
+    if (!IsOwnRecordName(base, n)) continue;
+    const unsigned long number = n.size() == base.size() ? 0 : std::stoul(std::string(n.substr(base.size() + 1)));
+    found.emplace_back(number, std::string(n));
+  }
+  ::closedir(listing);
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (auto& [number, n] : found)
+    if (ReadOwnRecordIn(folder, n, kind)) names.push_back(std::move(n));
+  return names;
+}
+
 std::string RecordField(std::string_view field) {
   std::string padded(field.substr(0, kRecordField));
   padded.resize(kRecordField, ' ');
@@ -464,49 +652,30 @@ void ForgetTemporary(TOpenTemporaries& open, const std::pair<dev_t, ino_t>& key)
   open.Folders.erase(at);
 }
 
-// Makes this program's record of temporaries new in `folder`: never opened
-// where a file stands at its name already, which is passed over for the
-// next name of its own. False, errno set, when none can be made.
+// Makes this program's record of temporaries new in `folder` (MakeOwnRecord):
+// never opened where a file stands at its name already, which is passed
+// over for the next name of its own. False, errno set, when none can be
+// made.
 bool MakeRecord(int folder, TFolderRecord& record) {
-  constexpr unsigned kRecordNames = 100;
-  for (unsigned n = 0; n < kRecordNames; ++n) {
-    const std::string name = OwnTemporaryRecord(n);
-    const int fd = ::openat(folder, name.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return false;
-    }
-    // Its first line ties it to this program, written through the
-    // descriptor that made it: only a record that begins so is ever read or
-    // removed by a cleaning.
-    struct stat st {};
-    const std::string first = RecordFirstLine(kTemporariesKind, fd);
-    int dir = -1;
-    if (::fstat(fd, &st) != 0 || first.empty()) {
-      if (first.empty() && errno == 0) errno = EIO;
-    } else if (const ssize_t n = ::pwrite(fd, first.data(), first.size(), 0); n != static_cast<ssize_t>(first.size())) {
-      if (n >= 0) errno = ENOSPC;
-    } else {
-      dir = ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    }
-    if (dir < 0) {
-      const int error = errno;
-      ::unlinkat(folder, name.c_str(), 0);
-      ::close(fd);
-      errno = error;
-      return false;
-    }
-    record.Fd = fd;
-    record.Dir = dir;
-    record.Dev = st.st_dev;
-    record.Ino = st.st_ino;
-    record.End = record.First = static_cast<off_t>(first.size());
-    record.Name = name;
-    return true;
+  std::string name;
+  const int fd = MakeOwnRecord(folder, kTemporariesKind, {}, OwnTemporaryRecord, name);
+  if (fd < 0) return false;
+  struct stat st {};
+  const int dir = ::fstat(fd, &st) == 0 ? ::openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+  if (dir < 0) {
+    const int error = errno;
+    ::unlinkat(folder, name.c_str(), 0);
+    ::close(fd);
+    errno = error;
+    return false;
   }
-  errno = EEXIST;
-  return false;
+  record.Fd = fd;
+  record.Dir = dir;
+  record.Dev = st.st_dev;
+  record.Ino = st.st_ino;
+  record.End = record.First = st.st_size;
+  record.Name = name;
+  return true;
 }
 
 // Names the temporary `name` of `folder`, about to be made, in this
@@ -759,36 +928,6 @@ bool IsTemporaryName(std::string_view name) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < base.size();
 }
 
-namespace {
-// The bytes after the first line of the record `name` in the open folder
-// `folder`, where it is a plain file of one name that this program made as
-// a record of `kind` (IsOwnRecord); its state goes to `st`. Nothing for
-// any other file.
-std::optional<std::string> ReadOwnRecord(int folder, const std::string& name, std::string_view kind,
-                                         struct stat* st) {
-  // Not blocking: a pipe at the name is no record and must not hold the read.
-  const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
-  if (::fstat(fd, st) == 0 && S_ISREG(st->st_mode) && st->st_nlink == 1) {
-    const std::optional<std::string> bytes = ReadToEnd(fd);
-    std::string_view rest;
-    if (bytes && IsOwnRecord(kind, fd, *bytes, &rest)) text = std::string(rest);
-  }
-  ::close(fd);
-  return text;
-}
-
-// Removes the record `name` of `folder`, where it is still the file `st`
-// describes: one put at its name since is another's.
-void RemoveRecordIn(int folder, const std::string& name, const struct stat& st) {
-  struct stat at {};
-  if (::fstatat(folder, name.c_str(), &at, AT_SYMLINK_NOFOLLOW) == 0 && at.st_dev == st.st_dev &&
-      at.st_ino == st.st_ino)
-    ::unlinkat(folder, name.c_str(), 0);
-}
-}  // namespace
-
 bool RemoveLeftoverTemporariesIn(int folder) {
   const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* const listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
@@ -816,7 +955,7 @@ bool RemoveLeftoverTemporariesIn(int folder) {
     // the person's at such a name, one that cannot be read or one cut short
     // before its first line, is neither read further nor removed.
     struct stat made {};
-    const std::optional<std::string> text = ReadOwnRecord(folder, record, kTemporariesKind, &made);
+    const std::optional<std::string> text = ReadOwnRecordIn(folder, record, kTemporariesKind, &made);
     if (!text) continue;
     std::string_view rest = *text, line;
     while (!rest.empty()) {
@@ -837,7 +976,7 @@ bool RemoveLeftoverTemporariesIn(int folder) {
       if (!IsPlainFileName(name) || name.rfind(kTemporaryRecord, 0) == 0) continue;
       if (IsRecordedFile(folder, name, line.substr(tab + 1))) ::unlinkat(folder, name.c_str(), 0);
     }
-    RemoveRecordIn(folder, record, made);
+    RemoveOwnRecordIn(folder, record, made);
   }
   return live;
 }
@@ -1001,7 +1140,7 @@ bool RunRecordOwnerLives(std::string_view name) {
   return start && *start == owner->second;
 }
 
-bool LockRunRecord(int fd) {
+bool LockRunRecord(int fd, bool wait) {
   // A lock of the open file, not of the process: a kill lets it go with the
   // descriptor, and another record or clearing in this same program is kept
   // apart from it as from another program's.
@@ -1010,7 +1149,7 @@ bool LockRunRecord(int fd) {
   lock.l_whence = SEEK_SET;
   // A clearing holds a record only while it reads it; one stopped there
   // keeps the run waiting a few seconds at most.
-  for (int tries = 0; tries < 5000; ++tries) {
+  for (int tries = 0; tries < (wait ? 5000 : 1); ++tries) {
     if (RecordLock(fd, F_OFD_SETLK, lock) == 0) return true;
     // A file system without these locks: the record's name tells whether its
     // program still runs (RunRecordOwnerLives).
@@ -1019,6 +1158,13 @@ bool LockRunRecord(int fd) {
     ::usleep(1000);
   }
   return false;
+}
+
+bool IsLockHeld(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return RecordLock(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 TOtherHolders OtherCopiesHolding(const fs::path& folder) {
@@ -1099,6 +1245,9 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
     return true;
   }
   TFolderCheck inside(folder);
+  // A file it names that cannot be removed keeps the record: the next
+  // clearing tries again.
+  bool kept = false;
   while (!text.empty()) {
     // A run's record is given room ahead of its lines, which reads as zero
     // bytes after them. A line without its line end was cut short (a full
@@ -1125,10 +1274,11 @@ bool RemoveRecordedRun(const fs::path& folder, int dir, const std::string& name,
     if (!IsPlainFileName(first) || !IsPlainFileName(last)) continue;
     // Only the file the run made: one put at its name since is another's.
     const fs::path file = folder / fs::path(std::string(line));
-    if (inside.Contains(file, TLastName::Kept) && IsRecordedFile(AT_FDCWD, file.native(), field))
-      ::unlink(file.c_str());
+    if (inside.Contains(file, TLastName::Kept) && IsRecordedFile(AT_FDCWD, file.native(), field) &&
+        ::unlink(file.c_str()) != 0 && errno != ENOENT)
+      kept = true;
   }
-  ::unlinkat(dir, name.c_str(), 0);
+  if (!kept) ::unlinkat(dir, name.c_str(), 0);
   ::close(fd);
   return true;
 }
@@ -1274,27 +1424,34 @@ std::string FileWriteReason(int error, const fs::path& path) {
 bool IsReadOnlyFile(const fs::path& path) { return !WriteRefusal(path).empty(); }
 
 namespace {
-// What stands at a path a write will replace.
+// What stands at a name a write will replace.
 struct TOldFile {
   bool Replacing = false;  // a regular file is there
   struct stat St {};
 };
 
-TOldFile OldFileAt(const fs::path& path) {
+TOldFile OldFileIn(int folder, const std::string& name) {
   TOldFile old;
-  old.Replacing = ::lstat(path.c_str(), &old.St) == 0 && S_ISREG(old.St.st_mode);
+  old.Replacing = ::fstatat(folder, name.c_str(), &old.St, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.St.st_mode);
   return old;
 }
 
-// Writes `bytes` to a new temporary file beside `path` (its name in `tmp`).
-// A file that replaces another takes its owner and group where this process
-// may give them (root may; a user keeps a group it is no member of only when
-// the file's group is one of its own) and its permission bits, so a start as
-// root never leaves a user's file root's.
-FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string_view bytes, TDurability durability,
-                          std::string& tmp) {
-  const int fd = OpenTemporaryBeside(path.native(), tmp);
-  if (fd < 0) return {CannotWriteText(path) + FolderWriteReason(errno, path)};
+TOldFile OldFileAt(const fs::path& path) { return OldFileIn(AT_FDCWD, path.native()); }
+
+// Writes `bytes` to a new temporary file beside the file `name` of the open
+// folder `folder` (AT_FDCWD: a path), its name in `tmp`; `shown` is the
+// file the words name. A file that replaces another takes its owner and
+// group where this process may give them (root may; a user keeps a group it
+// is no member of only when the file's group is one of its own) and its
+// permission bits, so a start as root never leaves a user's file root's.
+// The system's error goes to `error` when asked for.
+FileResult WriteTemporaryIn(int folder, const std::string& name, const fs::path& shown, const TOldFile& old,
+                            std::string_view bytes, TDurability durability, std::string& tmp, int* failed = nullptr) {
+  const int fd = OpenTemporaryIn(folder, name, tmp);
+  if (fd < 0) {
+    if (failed) *failed = errno;
+    return {CannotWriteText(shown) + FolderWriteReason(errno, shown)};
+  }
   int error = WriteAllTo(fd, bytes) ? 0 : errno;
   if (error == 0 && old.Replacing) {
     struct stat made {};
@@ -1309,41 +1466,50 @@ FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string
   if (error == 0 && durability == TDurability::Flushed && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
-    RemoveTemporaryIn(AT_FDCWD, tmp);
+    RemoveTemporaryIn(folder, tmp);
     tmp.clear();
-    return {CannotWriteText(path) + FileWriteReason(error, path)};
+    if (failed) *failed = error;
+    return {CannotWriteText(shown) + FileWriteReason(error, shown)};
   }
   return {};
 }
 
-constexpr std::string_view kReplacementHeader = "Trevona replacement";
+FileResult WriteTemporary(const fs::path& path, const TOldFile& old, std::string_view bytes, TDurability durability,
+                          std::string& tmp) {
+  return WriteTemporaryIn(AT_FDCWD, path.native(), path, old, bytes, durability, tmp);
+}
 
 bool IsRecordName(const std::string& name) {
   return IsPlainFileName(name) && name.find_first_of("\r\n") == std::string::npos;
 }
 
-// A second name for the file a group is about to replace at `path`, a
-// temporary name of it, named as a temporary is (so a run that ends leaves
-// it to the start-up cleaning): the old file stays reachable until the whole group is new, and
-// a group that cannot be completed puts it back. A second link where the
-// file system has them, a flushed copy where it has not. Empty when no file
-// stands at `path` (the group makes it); nothing when no second name can be
-// made.
-std::optional<std::string> KeepOldFile(const fs::path& path) {
-  const TOldFile old = OldFileAt(path);
+// A name of a group's file: a plain name of its folder, or one in a folder
+// there ("Reverse/Door-A1.dxf"), never a name that leads elsewhere.
+bool IsMemberName(const std::string& name) {
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return IsRecordName(name);
+  return IsRecordName(name.substr(0, slash)) && IsRecordName(name.substr(slash + 1));
+}
+
+// A second name for the file `name` of `folder` a group is about to
+// replace, a temporary name of it, named as a temporary is (so a run that
+// ends leaves it to the start-up cleaning): the old file stays reachable
+// until the whole group is new, and a group that cannot be completed puts
+// it back. A second link where the file system has them, a copy (flushed
+// when `durability` says so) where it has not. Empty when no file stands at
+// the name (the group makes it); nothing when no second name can be made.
+std::optional<std::string> KeepOldFile(int folder, const std::string& name, TDurability durability) {
+  const TOldFile old = OldFileIn(folder, name);
   if (!old.Replacing) return std::string();
-  const std::string stem = TemporaryStem(path.native());
+  const std::string stem = TemporaryStem(name);
   for (int i = 0; i < kTemporaryTries; ++i) {
     std::string kept = stem + ".tmp" + std::to_string(NextTemporaryNumber());
     // Named with the file's identity before the second name is made: the
-    // file is the one at `path`.
-    const TNameIn in(AT_FDCWD, kept);
-    const std::string identity = FileIdentity(AT_FDCWD, path.c_str(), 0);
+    // file is the one at the name.
+    const std::string identity = FileIdentity(folder, name.c_str(), 0);
     TNamedAt named;
-    if ((in.Folder < 0 && in.Error != 0) || identity.empty() ||
-        !AnnounceTemporary(in.Folder, in.Name, identity, named))
-      break;
-    if (::link(path.c_str(), kept.c_str()) == 0) {
+    if (identity.empty() || !AnnounceTemporary(folder, kept, identity, named)) break;
+    if (::linkat(folder, name.c_str(), folder, kept.c_str(), 0) == 0) {
       if (AfterMaking()) AfterMaking()();
       return kept;
     }
@@ -1351,18 +1517,201 @@ std::optional<std::string> KeepOldFile(const fs::path& path) {
     NoneMade(named);
     if (error != EEXIST) break;
   }
-  const std::optional<std::string> bytes = ReadWholeFile(path);
+  const std::optional<std::string> bytes = ReadWholeFileIn(folder, name);
   std::string kept;
-  if (!bytes || !WriteTemporary(path, old, *bytes, TDurability::Flushed, kept)) return std::nullopt;
+  if (!bytes || !WriteTemporaryIn(folder, name, name, old, *bytes, durability, kept)) return std::nullopt;
   return kept;
 }
 
-// A temporary of `target` as OpenTemporaryBeside names them.
+// A temporary of `target` as OpenTemporaryIn names them.
 bool IsTemporaryOf(const std::string& tmp, const std::string& target) {
   const std::string stem = TemporaryStem(target) + ".tmp";
   if (tmp.size() <= stem.size() || tmp.compare(0, stem.size(), stem) != 0) return false;
   return std::all_of(tmp.begin() + static_cast<std::ptrdiff_t>(stem.size()), tmp.end(),
                      [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The folder a group's file lies in: `folder` itself, or its folder of
+// that name, opened without following a link; closed with this.
+struct TMemberIn {
+  int At = -1;
+  std::string File;  // its name there
+  bool Opened = false;
+  TMemberIn(int folder, const std::string& name) {
+    const std::size_t slash = name.find('/');
+    if (slash == std::string::npos) {
+      At = folder;
+      File = name;
+      return;
+    }
+    At = ::openat(folder, name.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    Opened = At >= 0;
+    File = name.substr(slash + 1);
+  }
+  TMemberIn(const TMemberIn&) = delete;
+  TMemberIn& operator=(const TMemberIn&) = delete;
+  ~TMemberIn() {
+    if (Opened) ::close(At);
+  }
+};
+
+// The commit record's lines after its first line: "forward", a blank and
+// the number of files, then two lines for each, the temporary (empty for a
+// file that goes) and the file; once a rename failed, "back" and the way
+// back in the same form, the second name of each old file (empty for one
+// the group made) and the file. Each line ends in a line end; a part with
+// fewer whole lines than it counts was cut short and is not obeyed.
+struct TReplacementPlan {
+  std::vector<std::pair<std::string, std::string>> Forward, Back;
+  bool Whole = false;    // the forward part is whole
+  bool GoesBack = false; // a whole way back follows it
+};
+
+std::string PlanPart(const char* word, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::string text = std::string(word) + ' ' + std::to_string(pairs.size()) + '\n';
+  for (const auto& [from, to] : pairs) {
+    text += from;
+    text += '\n';
+    text += to;
+    text += '\n';
+  }
+  return text;
+}
+
+// Reads a part of the plan from the front of `text`; false where it is cut
+// short or is not one.
+bool ReadPlanPart(std::string_view& text, std::string_view word, std::vector<std::pair<std::string, std::string>>& out) {
+  const auto line = [&text](std::string_view& got) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return false;
+    got = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return true;
+  };
+  std::string_view head;
+  if (!line(head) || head.substr(0, word.size() + 1) != std::string(word) + ' ') return false;
+  std::size_t count = 0;
+  const std::string_view digits = head.substr(word.size() + 1);
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), count).ptr != digits.data() + digits.size() ||
+      count > 100000)
+    return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string_view from, to;
+    if (!line(from) || !line(to)) return false;
+    out.emplace_back(from, to);
+  }
+  return true;
+}
+
+// A plan whose every line names a file of the group and its temporary or
+// second name; a record of `record`'s names is never one of them.
+bool PlanNamesFiles(const std::vector<std::pair<std::string, std::string>>& pairs, const std::string& record) {
+  for (const auto& [from, to] : pairs) {
+    if (!IsMemberName(to) || IsOwnRecordName(record, to)) return false;
+    if (from.empty()) continue;
+    const std::size_t slash = to.find('/');
+    const std::string folder = slash == std::string::npos ? std::string() : to.substr(0, slash + 1);
+    if (from.compare(0, folder.size(), folder) != 0 || !IsMemberName(from) ||
+        !IsTemporaryOf(from.substr(folder.size()), to.substr(folder.size())))
+      return false;
+  }
+  return true;
+}
+
+TReplacementPlan ReadPlan(std::string_view text, const std::string& record) {
+  TReplacementPlan plan;
+  plan.Whole = ReadPlanPart(text, "forward", plan.Forward) && PlanNamesFiles(plan.Forward, record);
+  if (!plan.Whole) return plan;
+  plan.GoesBack = ReadPlanPart(text, "back", plan.Back) && PlanNamesFiles(plan.Back, record);
+  return plan;
+}
+
+// A commit record an earlier version wrote at the record's own name, whole
+// through its own rename: its first line "Trevona replacement" alone, then
+// the temporary and the file, two lines for each. One that is not so names
+// nothing to put in place.
+std::optional<TReplacementPlan> EarlierPlan(int folder, const std::string& record, struct stat& st) {
+  if (::fstatat(folder, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+    return std::nullopt;
+  const std::optional<std::string> bytes = ReadWholeFileIn(folder, record);
+  if (!bytes) return std::nullopt;
+  const std::vector<std::string> lines = SplitLines(*bytes);
+  if (lines.empty() || lines[0] != kReplacementKind || lines.size() % 2 != 1) return std::nullopt;
+  TReplacementPlan plan;
+  for (std::size_t i = 1; i < lines.size(); i += 2) {
+    if (!IsRecordName(lines[i + 1])) return std::nullopt;
+    plan.Forward.emplace_back(lines[i], lines[i + 1]);
+  }
+  if (!PlanNamesFiles(plan.Forward, record)) return std::nullopt;
+  plan.Whole = true;
+  return plan;
+}
+
+// Every commit record of `record` in `folder` this program made (its first
+// line ties it; and one an earlier version left at the record's own name),
+// with what it plans; each with the state of its file.
+struct TFoundPlan {
+  std::string Name;
+  struct stat St {};
+  TReplacementPlan Plan;
+};
+std::vector<TFoundPlan> FoundPlans(int folder, const std::string& record) {
+  std::vector<TFoundPlan> found;
+  for (const std::string& name : FindOwnRecords(folder, record, kReplacementKind)) {
+    TFoundPlan p{name, {}, {}};
+    const std::optional<std::string> text = ReadOwnRecordIn(folder, name, kReplacementKind, &p.St);
+    if (!text) continue;
+    p.Plan = ReadPlan(*text, record);
+    found.push_back(std::move(p));
+  }
+  TFoundPlan earlier{record, {}, {}};
+  if (std::optional<TReplacementPlan> plan = EarlierPlan(folder, record, earlier.St)) {
+    earlier.Plan = std::move(*plan);
+    found.insert(found.begin(), std::move(earlier));
+  }
+  return found;
+}
+
+// Puts in place what `plan` names: each temporary (or second name) still
+// there over its file, then the files that go; `shown` names the folder in
+// the words.
+FileResult ObeyPlan(int folder, const fs::path& shown, const TReplacementPlan& plan) {
+  const auto& pairs = plan.GoesBack ? plan.Back : plan.Forward;
+  for (const auto& [from, to] : pairs) {
+    if (from.empty()) continue;
+    const TMemberIn in(folder, to);
+    if (in.At < 0) continue;
+    const std::string tmp = from.substr(from.rfind('/') + 1);
+    // One no longer there was renamed before the run ended.
+    struct stat t {};
+    if (::fstatat(in.At, tmp.c_str(), &t, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(t.st_mode)) continue;
+    if (::renameat(in.At, tmp.c_str(), in.At, in.File.c_str()) != 0) {
+      const int error = errno;
+      return {CannotWriteText(shown / to) + FileWriteReason(error, shown / to)};
+    }
+  }
+  for (const auto& [from, to] : pairs) {
+    if (!from.empty()) continue;
+    const TMemberIn in(folder, to);
+    if (in.At < 0) continue;
+    // Only a file: a folder made at its name since is none of the group's.
+    struct stat st {};
+    if (::fstatat(in.At, in.File.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode)) continue;
+    if (::unlinkat(in.At, in.File.c_str(), 0) != 0 && errno != ENOENT) {
+      const int error = errno;
+      return {CannotWriteText(shown / to) + FileWriteReason(error, shown / to)};
+    }
+  }
+  FlushFolderAt(folder);
+  return {};
+}
+
+// Why the file at a group's name is not one a group replaces, as the
+// sentence that closes a refusal.
+std::string NotAFileReason(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return " A folder stands at its name.";
+  if (S_ISLNK(st.st_mode)) return " A link stands at its name.";
+  return " Something that is no file stands at its name.";
 }
 }  // namespace
 
@@ -1381,175 +1730,226 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, TDurabi
 
 FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& record,
                                 const std::vector<TReplacedFile>& files) {
-  if (!IsRecordName(record)) return {CannotWriteText(folder / record)};
+  const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    const int error = errno;
+    const fs::path first = folder / (files.empty() ? record : files.front().Name);
+    return {CannotWriteText(first) + FolderWriteReason(error, first)};
+  }
+  FileResult r = ReplaceFilesTogetherIn(dir, folder, record, files);
+  ::close(dir);
+  return r;
+}
+
+FileResult ReplaceFilesTogetherIn(int folder, const fs::path& shown, const std::string& record,
+                                  const std::vector<TReplacedFile>& files, TDurability durability,
+                                  TGroupFailure* failure) {
+  TGroupFailure none;
+  TGroupFailure& failed = failure ? *failure : none;
+  const auto refuse = [&](const std::string& name, int error, std::string reason) {
+    failed = {name, error, reason};
+    return FileResult{CannotWriteText(shown / name) + reason};
+  };
+  if (!IsRecordName(record)) return refuse(record, 0, {});
+  // Each file's folder, opened once.
+  std::vector<std::unique_ptr<TMemberIn>> members;
   for (const TReplacedFile& f : files) {
-    const fs::path path = folder / f.Name;
-    if (!IsRecordName(f.Name) || f.Name == record) return {CannotWriteText(path)};
+    if (!IsMemberName(f.Name) || IsOwnRecordName(record, f.Name)) return refuse(f.Name, 0, {});
+    members.push_back(std::make_unique<TMemberIn>(folder, f.Name));
+    const TMemberIn& in = *members.back();
+    if (in.At < 0) return refuse(f.Name, errno, FolderWriteReason(errno, shown / f.Name));
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (::fstatat(in.At, in.File.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     // Only a regular file is replaced: a rename over a folder would fail
     // half-way through the group.
-    if (!S_ISREG(st.st_mode)) return {CannotWriteText(path)};
-    if (std::string refusal = WriteRefusal(AT_FDCWD, path.native(), st); !refusal.empty())
-      return {CannotWriteText(path) + refusal};
+    if (!S_ISREG(st.st_mode)) return refuse(f.Name, S_ISDIR(st.st_mode) ? EISDIR : 0, NotAFileReason(st));
+    if (std::string refusal = WriteRefusal(in.At, in.File, st); !refusal.empty()) return refuse(f.Name, EACCES, refusal);
   }
   std::vector<std::string> temporaries;
   auto dropTemporaries = [&] {
-    for (const std::string& tmp : temporaries)
-      if (!tmp.empty()) RemoveTemporaryIn(AT_FDCWD, tmp);
+    for (std::size_t i = 0; i < temporaries.size(); ++i)
+      if (!temporaries[i].empty()) RemoveTemporaryIn(members[i]->At, temporaries[i]);
   };
-  for (const TReplacedFile& f : files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const TReplacedFile& f = files[i];
     if (f.Removed) {
       temporaries.emplace_back();
       continue;
     }
-    const fs::path path = folder / f.Name;
+    const TMemberIn& in = *members[i];
     std::string tmp;
-    if (FileResult r = WriteTemporary(path, OldFileAt(path), f.Bytes, TDurability::Flushed, tmp); !r) {
+    int error = 0;
+    if (FileResult r = WriteTemporaryIn(in.At, in.File, shown / f.Name, OldFileIn(in.At, in.File), f.Bytes,
+                                        durability, tmp, &error);
+        !r) {
       dropTemporaries();
+      failed = {f.Name, error, r.Error.substr(CannotWriteText(shown / f.Name).size())};
       return r;
     }
     temporaries.push_back(std::move(tmp));
   }
-  // The record names each temporary and its target, in the folder; an
-  // empty line in place of the temporary names a file that goes.
-  std::vector<std::string> lines{std::string(kReplacementHeader)};
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    lines.push_back(fs::path(temporaries[i]).filename().native());
-    lines.push_back(files[i].Name);
-  }
+  // As the record names them: in the folder of the record.
+  const auto named = [&](std::size_t i, const std::string& name) {
+    if (name.empty()) return name;
+    const std::size_t slash = files[i].Name.find('/');
+    return slash == std::string::npos ? name : files[i].Name.substr(0, slash + 1) + name;
+  };
+  std::vector<std::pair<std::string, std::string>> forward;
+  for (std::size_t i = 0; i < files.size(); ++i) forward.emplace_back(named(i, temporaries[i]), files[i].Name);
   // The old files keep a second name until the group is whole.
   std::vector<std::string> olds;
   auto dropOlds = [&](std::size_t from) {
     for (std::size_t i = from; i < olds.size(); ++i)
-      if (!olds[i].empty()) RemoveTemporaryIn(AT_FDCWD, olds[i]);
+      if (!olds[i].empty()) RemoveTemporaryIn(members[i]->At, olds[i]);
   };
-  for (const TReplacedFile& f : files) {
-    std::optional<std::string> kept = f.Removed ? std::string() : KeepOldFile(folder / f.Name);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::optional<std::string> kept =
+        files[i].Removed ? std::string() : KeepOldFile(members[i]->At, members[i]->File, durability);
     if (!kept) {
+      const int error = errno;
       dropOlds(0);
       dropTemporaries();
-      return {CannotWriteText(folder / f.Name)};
+      return refuse(files[i].Name, error, FolderWriteReason(error, shown / files[i].Name));
     }
     olds.push_back(std::move(*kept));
   }
-  const fs::path recordPath = folder / record;
-  if (FileResult r = WriteTextList(recordPath, lines); !r) {
+  // The record, made new at a name of its own, never over a file of the
+  // person's: once it stands, the group goes in whatever ends the run.
+  RenameStep();
+  std::string recordName;
+  const int recordFd =
+      MakeOwnRecord(folder, kReplacementKind, PlanPart("forward", forward),
+                    [&record](unsigned n) { return OwnRecordName(record, n); }, recordName, {}, durability);
+  if (recordFd < 0) {
+    const int error = errno;
     dropOlds(0);
     dropTemporaries();
-    return r;
+    return refuse(record, error, FolderWriteReason(error, shown / record));
   }
+  const auto dropRecord = [&] {
+    RenameStep();
+    RemoveOwnRecordAt(folder, recordName, recordFd);
+    ::close(recordFd);
+  };
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i].Removed) continue;
+    const TMemberIn& in = *members[i];
     RenameStep();
-    const int fault = StepFault(TWriteStep::PutInPlace, files[i].Name);
-    const bool renamed = fault == 0 && ::rename(temporaries[i].c_str(), (folder / files[i].Name).c_str()) == 0;
+    const int fault = StepFault(TWriteStep::PutInPlace, in.File);
+    const bool renamed = fault == 0 && ::renameat(in.At, temporaries[i].c_str(), in.At, in.File.c_str()) == 0;
     const int error = fault != 0 ? fault : errno;
-    if (renamed) TemporaryDone(AT_FDCWD, temporaries[i]);
-    if (!renamed) {
-      const FileResult failed{CannotWriteText(folder / files[i].Name) + FileWriteReason(error, folder / files[i].Name)};
-      // Left as it is the group would stay half new: the files already
-      // renamed get their old ones back. The record names the way back
-      // first, so a run that ends meanwhile is finished back at the next
-      // start, as a forward one would be; until then the new files not yet
-      // renamed stay for the forward one.
-      std::vector<std::string> back{std::string(kReplacementHeader)};
-      for (std::size_t j = 0; j < i; ++j) {
-        if (files[j].Removed) continue;
-        back.push_back(fs::path(olds[j]).filename().native());
-        back.push_back(files[j].Name);
-      }
-      if (back.size() > 1) (void)WriteTextList(recordPath, back);
-      temporaries.erase(temporaries.begin(), temporaries.begin() + static_cast<std::ptrdiff_t>(i));
-      dropTemporaries();
-      for (std::size_t j = 0; j < i; ++j) {
-        if (files[j].Removed) continue;
-        const fs::path target = folder / files[j].Name;
-        RenameStep();
-        const bool undone = olds[j].empty() ? ::unlink(target.c_str()) == 0 || errno == ENOENT
-                                            : ::rename(olds[j].c_str(), target.c_str()) == 0;
-        if (undone && !olds[j].empty()) TemporaryDone(AT_FDCWD, olds[j]);
-        // The record stays: the next start puts back the rest.
-        if (!undone) return failed;
-      }
-      dropOlds(i);
-      if (back.size() > 1 && !FlushFolderOf(recordPath)) return failed;
+    if (renamed) TemporaryDone(in.At, temporaries[i]);
+    if (renamed) continue;
+    const fs::path path = shown / files[i].Name;
+    const FileResult refused{CannotWriteText(path) + FileWriteReason(error, path)};
+    failed = {files[i].Name, error, FileWriteReason(error, path)};
+    // Left as it is the group would stay half new: the files already
+    // renamed get their old ones back. The record names the way back
+    // first, so a run that ends meanwhile is finished back at the next
+    // start, as a forward one would be; until then the new files not yet
+    // renamed stay for the forward one.
+    std::vector<std::pair<std::string, std::string>> back;
+    for (std::size_t j = 0; j < i; ++j)
+      if (!files[j].Removed) back.emplace_back(named(j, olds[j]), files[j].Name);
+    if (!back.empty()) {
       RenameStep();
-      ::unlink(recordPath.c_str());
-      return failed;
+      const std::string part = PlanPart("back", back);
+      const bool recorded = ::lseek(recordFd, 0, SEEK_END) >= 0 && WriteWhole(recordFd, part) &&
+                            (durability != TDurability::Flushed || ::fsync(recordFd) == 0);
+      // Not recorded: the forward one finishes the group at the next start.
+      if (!recorded) {
+        ::close(recordFd);
+        return refused;
+      }
     }
+    for (std::size_t j = i; j < files.size(); ++j)
+      if (!temporaries[j].empty()) RemoveTemporaryIn(members[j]->At, temporaries[j]);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (files[j].Removed) continue;
+      const TMemberIn& at = *members[j];
+      RenameStep();
+      const bool undone = olds[j].empty() ? ::unlinkat(at.At, at.File.c_str(), 0) == 0 || errno == ENOENT
+                                          : ::renameat(at.At, olds[j].c_str(), at.At, at.File.c_str()) == 0;
+      if (undone && !olds[j].empty()) TemporaryDone(at.At, olds[j]);
+      // The record stays: the next start puts back the rest.
+      if (!undone) {
+        ::close(recordFd);
+        return refused;
+      }
+    }
+    dropOlds(i);
+    if (durability == TDurability::Flushed) FlushFolderAt(folder);
+    dropRecord();
+    return refused;
   }
   // The files that go, once the new ones are in place.
-  for (const TReplacedFile& f : files) {
-    if (!f.Removed) continue;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].Removed) continue;
     RenameStep();
-    if (::unlink((folder / f.Name).c_str()) != 0 && errno != ENOENT) return {CannotWriteText(folder / f.Name)};
+    if (::unlinkat(members[i]->At, members[i]->File.c_str(), 0) != 0 && errno != ENOENT) {
+      const int error = errno;
+      ::close(recordFd);
+      return refuse(files[i].Name, error, FileWriteReason(error, shown / files[i].Name));
+    }
   }
-  if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
-  RenameStep();
-  ::unlink(recordPath.c_str());
+  if (durability == TDurability::Flushed) FlushFolderAt(folder);
+  dropRecord();
   dropOlds(0);
   return {};
 }
 
-namespace {
-// A record is written whole through its own rename; one that is not ours
-// names nothing to put in place.
-bool IsOwnReplacementRecord(const std::vector<std::string>& lines, const std::string& record) {
-  bool ours = !lines.empty() && lines[0] == kReplacementHeader && lines.size() % 2 == 1;
-  for (std::size_t i = 1; ours && i < lines.size(); i += 2)
-    ours = IsRecordName(lines[i + 1]) && lines[i + 1] != record &&
-           (lines[i].empty() || (IsRecordName(lines[i]) && IsTemporaryOf(lines[i], lines[i + 1])));
-  return ours;
-}
-}  // namespace
-
 FileResult FinishReplacement(const fs::path& folder, const std::string& record) {
-  const fs::path recordPath = folder / record;
-  struct stat st {};
-  if (::lstat(recordPath.c_str(), &st) != 0) return {};
-  const auto lines = S_ISREG(st.st_mode) ? ReadTextList(recordPath) : std::nullopt;
-  if (!lines) return {CannotReadText(recordPath)};
-  if (IsOwnReplacementRecord(*lines, record)) {
-    for (std::size_t i = 1; i < lines->size(); i += 2) {
-      if ((*lines)[i].empty()) continue;
-      const fs::path tmp = folder / (*lines)[i];
-      // A temporary no longer there was renamed before the run ended.
-      struct stat t {};
-      if (::lstat(tmp.c_str(), &t) != 0 || !S_ISREG(t.st_mode)) continue;
-      if (::rename(tmp.c_str(), (folder / (*lines)[i + 1]).c_str()) != 0)
-        return {CannotWriteText(folder / (*lines)[i + 1])};
-    }
-    for (std::size_t i = 1; i < lines->size(); i += 2) {
-      if (!(*lines)[i].empty()) continue;
-      const fs::path gone = folder / (*lines)[i + 1];
-      if (::unlink(gone.c_str()) != 0 && errno != ENOENT) return {CannotWriteText(gone)};
-    }
-    if (!FlushFolderOf(recordPath)) return {CannotWriteText(recordPath)};
-    if (::unlink(recordPath.c_str()) != 0) return {CannotWriteText(recordPath)};
+  const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return {};
+  FileResult r = FinishReplacementIn(dir, folder, record);
+  ::close(dir);
+  return r;
+}
+
+FileResult FinishReplacementIn(int folder, const fs::path& shown, const std::string& record) {
+  // What stands at the record's names and is none of the program's records
+  // is the person's: nothing it names is done, and it stays.
+  for (const TFoundPlan& found : FoundPlans(folder, record)) {
+    // A record made at its name, cut short before the renames: the group
+    // never began, and its temporaries go with the cleaning.
+    if (found.Plan.Whole)
+      if (FileResult r = ObeyPlan(folder, shown, found.Plan); !r) return r;
+    RemoveOwnRecordIn(folder, found.Name, found.St);
   }
-  // A file at the record's name that is none of the program's records is
-  // the person's: nothing it names is done, and it stays.
   return {};
 }
 
+bool ReplacementWaits(const fs::path& folder, const std::string& record) {
+  const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool waits = !FoundPlans(dir, record).empty();
+  ::close(dir);
+  return waits;
+}
+
 std::optional<std::vector<TPendingFile>> PendingReplacement(const fs::path& folder, const std::string& record) {
-  const fs::path recordPath = folder / record;
-  struct stat st {};
-  if (::lstat(recordPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  const auto lines = ReadTextList(recordPath);
-  if (!lines || !IsOwnReplacementRecord(*lines, record)) return std::nullopt;
-  std::vector<TPendingFile> files;
-  for (std::size_t i = 1; i < lines->size(); i += 2) {
-    TPendingFile f{(*lines)[i + 1], {}};
-    if (!(*lines)[i].empty()) {
-      // As FinishReplacement sees it: a temporary no longer there is in place.
-      const fs::path tmp = folder / (*lines)[i];
-      struct stat t {};
-      f.Source = ::lstat(tmp.c_str(), &t) == 0 && S_ISREG(t.st_mode) ? tmp : folder / f.Name;
+  const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return std::nullopt;
+  const std::vector<TFoundPlan> found = FoundPlans(dir, record);
+  std::optional<std::vector<TPendingFile>> files;
+  for (const TFoundPlan& p : found) {
+    if (!p.Plan.Whole) continue;
+    if (!files) files.emplace();
+    for (const auto& [from, to] : p.Plan.GoesBack ? p.Plan.Back : p.Plan.Forward) {
+      TPendingFile f{to, {}};
+      // As ObeyPlan sees it: one no longer there is in place; after the way
+      // back, a file the group made goes.
+      if (!from.empty()) {
+        struct stat t {};
+        f.Source = ::fstatat(dir, from.c_str(), &t, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(t.st_mode) ? folder / from
+                                                                                                      : folder / to;
+      }
+      const auto same = std::find_if(files->begin(), files->end(), [&](const TPendingFile& g) { return g.Name == to; });
+      if (same != files->end()) *same = std::move(f);
+      else files->push_back(std::move(f));
     }
-    files.push_back(std::move(f));
   }
+  ::close(dir);
   return files;
 }
 
@@ -1684,8 +2084,9 @@ bool HasControlCharacter(std::string_view text) {
 
 namespace {
 // Appends the readable characters of `text` to `out`, "?" for each control
-// character and each byte of no whole UTF-8 character; line ends are kept
-// when `lineEnds` says so.
+// character, each byte of no whole UTF-8 character and each byte of a
+// character that shows no letter; line ends are kept when `lineEnds` says
+// so. Every byte in gives one byte out.
 void AppendPrintable(std::string_view text, bool lineEnds, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -1704,6 +2105,17 @@ void AppendPrintable(std::string_view text, bool lineEnds, std::string& out) {
       whole = !(c == 0xC2 && second < 0xA0) && !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) &&
               !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second > 0x8F);
     }
+    if (whole) {
+      // A character no font draws as a letter (a private-use symbol, a
+      // noncharacter) shows as an empty box, and a direction control turns
+      // the words after it around: each shows as "?" too.
+      char32_t code = c & (0xFF >> (length + 1));
+      for (std::size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      const bool privateUse = (code >= 0xE000 && code <= 0xF8FF) || code >= 0xF0000;
+      const bool nonCharacter = (code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE;
+      const bool direction = (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+      whole = !privateUse && !nonCharacter && !direction;
+    }
     if (!whole) {
       out.push_back('?');
       ++i;
@@ -1716,15 +2128,15 @@ void AppendPrintable(std::string_view text, bool lineEnds, std::string& out) {
 }  // namespace
 
 std::string ShownText(std::string_view text, std::size_t most) {
-  std::size_t cut = text.size();
-  if (cut > most) {
-    cut = most;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
-  }
+  // Cut once the stray bytes are "?": a run of them is no character that a
+  // cut must not split, and is shown up to the cut like any other text.
   std::string shown;
-  AppendPrintable(text.substr(0, cut), false, shown);
-  if (cut < text.size()) shown += "...";
-  return shown;
+  AppendPrintable(text, false, shown);
+  if (shown.size() <= most) return shown;
+  std::size_t cut = most;
+  while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // inside a UTF-8 character
+  shown.resize(cut);
+  return shown + "...";
 }
 
 std::string PrintableText(std::string_view text) {

@@ -82,11 +82,38 @@ struct TReplacedFile {
 };
 FileResult ReplaceFilesTogether(const fs::path& folder, const std::string& record,
                                 const std::vector<TReplacedFile>& files);
-// Completes the replacement that the commit record `record` in `folder`
-// names, if a run left one: every temporary still there is renamed over its
-// target, then the record is removed. Runs before anything reads the files,
-// and before the cleaning of leftover temporaries. No record: nothing to do.
+// Which file of a group stopped it, the system's error (0 where none), and
+// the sentence that closes the refusal (" The disk is full.").
+struct TGroupFailure {
+  std::string Name;
+  int Error = 0;
+  std::string Reason;
+};
+// The same in the open folder `folder` (`shown` names it in the words),
+// flushed as `durability` says; a file may lie in a folder of it
+// ("Reverse/Door-A1.dxf"), which is never reached through a link. What
+// stopped a refused group goes to `failure` when asked for.
+FileResult ReplaceFilesTogetherIn(int folder, const fs::path& shown, const std::string& record,
+                                  const std::vector<TReplacedFile>& files,
+                                  TDurability durability = TDurability::Flushed, TGroupFailure* failure = nullptr);
+// The commit record is one of the program's records (MakeOwnRecord, of
+// kReplacementKind): made new at `record`, or where anything else stands
+// there, at `record` "-1" and so on, and only a record whose first line
+// ties it to the program is obeyed or removed (and one an earlier version
+// wrote whole at `record` itself). Whatever else stands at those names (a
+// person's file, a link, a pipe, a folder) is passed over: never written,
+// read as a record or removed, and it blocks no save and no start.
+// Completes the replacements that the program's commit records of `record`
+// in `folder` name, if a run left any: every temporary still there is
+// renamed over its target (or, where the record names the way back, every
+// old file put back), then the record is removed. Runs before anything
+// reads the files, and before the cleaning of leftover temporaries. No
+// record: nothing to do.
 FileResult FinishReplacement(const fs::path& folder, const std::string& record);
+FileResult FinishReplacementIn(int folder, const fs::path& shown, const std::string& record);
+// True when a commit record of the program's of `record` stands in
+// `folder`: a replacement a start could not finish waits there.
+bool ReplacementWaits(const fs::path& folder, const std::string& record);
 // The files of the replacement that the commit record `record` in `folder`
 // names, each with the file that holds it as the replacement leaves it: its
 // temporary while that is still there, else the target itself (put in place
@@ -163,6 +190,56 @@ std::string RecordFirstLine(std::string_view kind, int fd);
 // True when `text`, the bytes of the file open at `fd`, begins with its own
 // first line of `kind`; what follows goes to `rest`.
 bool IsOwnRecord(std::string_view kind, int fd, std::string_view text, std::string_view* rest = nullptr);
+inline constexpr std::string_view kReplacementKind = "Trevona replacement";
+inline constexpr std::string_view kSavedNestKind = "Trevona nest files";
+inline constexpr std::string_view kNestLockKind = "Trevona nest save";
+
+// The one maker of every record the program keeps in a folder a person
+// uses too (the record of its temporaries, a DXF run's record, a commit
+// record, a nest folder's record and the lock of its save). A record is
+// made new, never opened where anything stands at its name, and tied to
+// the program by its first line (RecordFirstLine) before it stands at a
+// name at all: where the file system makes a file without a name
+// (O_TMPFILE), the first line, `body` and `before` (a lock taken on it)
+// go in first and the file is then given its name; a kill meanwhile leaves
+// nothing at any name. Elsewhere (a file server) it is made at its name
+// (O_CREAT | O_EXCL | O_NOFOLLOW), `before` runs at once, and the lines go
+// in after. The names are tried in the order `names` gives them (n = 0, 1,
+// ...); one where anything stands already (a person's file, a link, a
+// pipe, a folder) is passed over for the next, and an empty name ends the
+// search (EEXIST). `body` is flushed to the
+// disk, and the folder after the name, when `durability` says so. Returns
+// the descriptor, open to read and write, and the name in `name`; -1, errno
+// set, when none can be made (or `before` said no).
+int MakeOwnRecord(int folder, std::string_view kind, std::string_view body,
+                  const std::function<std::string(unsigned)>& names, std::string& name,
+                  const std::function<bool(int)>& before = {}, TDurability durability = TDurability::Remade);
+// The names a record of `base` takes, in turn: `base`, then `base` "-1",
+// "-2" and so on.
+std::string OwnRecordName(std::string_view base, unsigned n);
+// True when `name` is one of the names a record of `base` takes.
+bool IsOwnRecordName(std::string_view base, std::string_view name);
+// The records of `kind` this program made in the open folder `folder` at
+// the names a record of `base` takes, found by their first line, in the
+// order of their numbers. What stands at those names and is no record of
+// the program's is passed over.
+std::vector<std::string> FindOwnRecords(int folder, std::string_view base, std::string_view kind);
+// What follows the first line of the record `name` in the open folder
+// `folder`, where it is a plain file of one name that this program made as
+// a record of `kind`; its state goes to `st` when asked for. Nothing for
+// any other file, never opened through a link or waited on as a pipe.
+std::optional<std::string> ReadOwnRecordIn(int folder, const std::string& name, std::string_view kind,
+                                           struct stat* st = nullptr);
+// Removes the record `name` of `folder` where the file at its name is still
+// the one `st` describes (ReadOwnRecordIn), or the one open at `fd`.
+void RemoveOwnRecordIn(int folder, const std::string& name, const struct stat& st);
+void RemoveOwnRecordAt(int folder, const std::string& name, int fd);
+// Tests end a run just after a record's file is made, before its first
+// line goes in; an empty function takes the hook away.
+void SetAfterRecordMade(std::function<void()> step);
+// Tests stand for a file system that makes no file without a name: with
+// `missing`, every record is made at its name.
+void SetUnnamedFilesMissing(bool missing);
 // Each file a record names is named with a field of kRecordField
 // characters, filled with spaces, that tells it from any file made at its
 // name later: written as the name is, before the file is made, as the time
@@ -226,9 +303,12 @@ inline constexpr const char* kUnfinishedRunRecord = ".unfinished-run";
 // earlier runs named it) or followed by "-" and more.
 bool IsRunRecordName(std::string_view name);
 // Takes the lock a run holds on its record, open at `fd` for writing,
-// waiting while a clearing looks at it. False when it cannot be taken; true
-// without a lock on a file system that has none.
-bool LockRunRecord(int fd);
+// waiting while a clearing looks at it (with `wait`; else once). False when
+// it cannot be taken; true without a lock on a file system that has none.
+bool LockRunRecord(int fd, bool wait = true);
+// True when another open file holds the lock LockRunRecord takes on the
+// file open at `fd`.
+bool IsLockHeld(int fd);
 // The name of this program's record number `n`: kUnfinishedRunRecord, "-",
 // the process id, "-", the process's start time (in clock ticks after the
 // boot, as the system counts it) and "-" `n`. On a file system without the
@@ -261,7 +341,9 @@ TOtherHolders OtherCopiesHolding(const fs::path& folder);
 // does there.
 void SetRecordLocksMissing(bool missing);
 // Removes the files each record of the program's own in `folder` names
-// (IsOwnRecord), and then the record: each file only where it lies strictly
+// (IsOwnRecord), and then the record, once none of them is left that could
+// not be removed (that one stays named, for the next clearing to try
+// again): each file only where it lies strictly
 // inside `folder`, never through a name that leaves it, and is still the file
 // the run made (IsRecordedFile; a link at its name is not). The folders a
 // record names go then, each where nothing but the runs' files was in it. A
@@ -428,12 +510,15 @@ FileResult WriteRecordFile(const fs::path& path, const T& record) {
 bool IsPlainFileName(std::string_view name);
 // A name or text read from a file as a message quotes it: control characters
 // (DEL and the C1 controls included, line ends too) and bytes that are no
-// part of a UTF-8 character become "?", and a long one is cut after `most`
+// part of a UTF-8 character become "?", as do the bytes of a character no
+// font draws as a letter (private-use symbols, noncharacters) or that turns
+// the words around (direction controls); a long one is cut after `most`
 // bytes at a character's start, with "..." after it.
 std::string ShownText(std::string_view text, std::size_t most = 40);
 // Text as a message box shows it: every readable character kept, the line
-// ends too; a control character or a byte that is no part of a UTF-8
-// character (a damaged file's stray bytes) becomes "?".
+// ends too; a control character, a byte that is no part of a UTF-8
+// character (a damaged file's stray bytes) and each byte of a private-use
+// symbol, a noncharacter or a direction control becomes "?".
 std::string PrintableText(std::string_view text);
 // True when `text` holds a control character (below 32, or DEL).
 bool HasControlCharacter(std::string_view text);

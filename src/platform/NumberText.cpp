@@ -150,6 +150,11 @@ constexpr int kShortPlaces = 4;
 // Decimals of at most this many places are exact in a double times their
 // power of ten, and the one nearest a size is found by one rounding.
 constexpr int kUniquePlaces = 5;
+// Half a millimetre at the program's 0.03937 in. to the millimetre, and
+// past the most of them a length is ever looked at for (well beyond the
+// longest length, and exact in whole numbers times 3937).
+constexpr double kHalfMillimetre = 0.019685;
+constexpr double kMostHalves = 1e9;
 // A float step from 16 and from 32 in.
 constexpr double kStepFrom16 = 0x1p-19;
 constexpr double kStepFrom32 = 0x1p-18;
@@ -189,6 +194,23 @@ TShortest ShortestOfFloat(float single) {
   return s;
 }
 
+// A half millimetre typed (843.5 mm is 33.208595 in.) has six places, one
+// more than a float holds past 16 in.: its float's own digits (33.2085953)
+// or a four-place decimal a float step and more away (33.2086) are lengths
+// the person never typed, 843.500127 mm, past the half. Where the float is
+// the float of a half millimetre's length, it is that length. A shorter
+// decimal whose float it also is (81.24 in., 2063.500127 mm, is the float
+// of 2063.5 mm) is what the float names, and stays. 0 where it is none.
+double TypedHalfMillimetre(float single) {
+  const double halves = static_cast<double>(single) / kHalfMillimetre;
+  if (!(halves < kMostHalves)) return 0;
+  // The odd number of half millimetres nearest the size, and its length:
+  // n x 3937 / 200000 in., one division of exact whole numbers.
+  const double odd = 2 * std::nearbyint((halves - 1) / 2) + 1;
+  const double length = odd * 3937 / 200000;
+  return static_cast<float>(length) == single ? length : 0;
+}
+
 // A size worked out of other sizes the scene holds (a shelf between two
 // sides 30 in. from the centre) carries their float error, up to a float
 // step of the largest of them, into the result: a 12.05 in. shelf comes
@@ -209,6 +231,9 @@ TShortest ShortestOfFloat(float single) {
 double ArithmeticMeant(TDecimal own, float single) {
   const double size = own.Value;
   if (own.Places < 3 || size == static_cast<double>(single)) return own.Value;
+  if (own.Places > kShortPlaces) {
+    if (const double half = TypedHalfMillimetre(single)) return half;
+  }
   int exponent = 0;
   std::frexp(std::max(size, kOperandSize), &exponent);
   const double error = std::ldexp(1.0, exponent - 24);  // a float step of the operands

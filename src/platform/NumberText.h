@@ -15,8 +15,10 @@ std::string FloatText(double value);
 // added in double: a size is the decimal of fewest places that reads back
 // to the same float (within half a float's step of the value), so 8.35 kept
 // as 8.3500004 or worked out as 8.3499999 is 8.35, a millimetre size typed
-// as 40.38574 stays 40.38574, and what is made of a person's own digits is
-// never moved to a grid they did not type in. A size worked out a float step
+// as 40.38574 stays 40.38574, a half millimetre typed (843.5 mm, 33.208595
+// in.) stays as typed where its float is no shorter decimal's, and what is
+// made of a person's own digits is never moved to a grid they did not type
+// in. A size worked out a float step
 // or two beside a short decimal is that decimal (16.3075 worked out as
 // 16.307499). Whole sixty-fourths below 128 in. are their own shortest
 // decimal and stay as they are, and so does a fine fraction such as 1/1024

@@ -377,11 +377,12 @@ std::string CityLine(std::string_view city, std::string_view state, std::string_
 
 void TProjectCalculation::ReportCustomerShop() {
   const TProjectRecord& p = Projects_.Project();
-  // A column left empty still takes its width (a blank), so the shop's
-  // words stay in the shop's column.
+  // An empty column adds nothing, except that an empty customer column
+  // keeps its width where the shop has words, so they stay in the shop's
+  // column: a line with neither is empty.
   auto pair = [&](const std::string& customer, const std::string& shop) {
-    Cut1.AddColumn(customer.empty() ? " " : customer, 60);
-    Cut1.AddColumn(shop.empty() ? " " : shop, 60);
+    Cut1.AddColumn(customer.empty() && !shop.empty() ? " " : customer, 60);
+    Cut1.AddColumn(shop, 60);
     Cut1.EndLine();
   };
   Cut1.AddRule();

@@ -43,11 +43,13 @@ std::string TPrintCommands::ProjectName() const {
   return Projects_.SaveJob.FileName.empty() ? std::string(kUntitledProject) : Projects_.SaveJob.FileName;
 }
 
-bool TPrintCommands::ShowPrintFailure() {
+std::string TPrintCommands::LastFailure() const { return Cut1_.Printer ? Cut1_.Printer->LastError() : std::string(); }
+
+bool TPrintCommands::ShowPrintFailure(const std::string& failure) {
   // A window closed while the print system was asked says nothing more.
   if (WindowGone && WindowGone()) return false;
-  if (!Cut1_.Printer || Cut1_.Printer->LastError().empty()) return false;
-  XiDialog1_.ShowWarningBox(Cut1_.Printer->LastError());
+  if (failure.empty()) return false;
+  XiDialog1_.ShowWarningBox(failure);
   return true;
 }
 
@@ -81,10 +83,12 @@ void TPrintCommands::CloseJobPrint() {
   JobClosing_ = true;
   Cut1_.Printer->Close([this, alive = std::weak_ptr<int>(Alive_)] {
     if (!alive.lock()) return;
-    Say([this] {
+    // What came of it as it came: the words may wait, and another print
+    // meanwhile forgets it.
+    Say([this, failure = LastFailure()] {
       // A failure says why in its box; a stop with no page to go anywhere
       // is told here, as nothing else tells it.
-      if (!ShowPrintFailure()) {
+      if (!ShowPrintFailure(failure)) {
         if (std::string words = TakeStoppedWords(); !words.empty() && TellStopped) TellStopped(words);
       }
       JobClosing_ = false;
@@ -205,8 +209,8 @@ void TPrintCommands::PrintListTitled(const std::string& title, bool run) {
   if (run) ++ReportsOpen_;
   pages->Printer->Print(title, print, [this, run, alive = std::weak_ptr<int>(Alive_)] {
     if (!alive.lock()) return;
-    Say([this, run] {
-      ShowPrintFailure();
+    Say([this, run, failure = LastFailure()] {
+      ShowPrintFailure(failure);
       if (run) --ReportsOpen_;
     });
   });
@@ -297,7 +301,7 @@ void TPrintCommands::PrintCaptured(const TImage& picture) {
       print();
     } else {
       pages->Printer->Print(CaptureTitle_, print, [this, alive = std::weak_ptr<int>(Alive_)] {
-        if (alive.lock()) ShowPrintFailure();
+        if (alive.lock()) Say([this, failure = LastFailure()] { ShowPrintFailure(failure); });
       });
     }
     if (!JobRunning) FinishJob();

@@ -143,7 +143,11 @@ class TPrintCommands {
   void PrintListTitled(const std::string& title, bool run = false);
   // What "Cutlist Viewer/Screen View" prints: the list's and the picture's.
   std::string ListAndViewTitle() const;
-  bool ShowPrintFailure();
+  // Why the last print failed, as the printer says now; empty when it did not.
+  std::string LastFailure() const;
+  // `failure` told in the warning box, unless the window has gone; true
+  // when told.
+  bool ShowPrintFailure(const std::string& failure);
   bool ProjectOpen() const;
   int CabinetCount() const;
 

@@ -205,6 +205,10 @@ void CopyMaterialOf(TNode& to, const TNode* swatch, const TNode& fallback) {
 // steps and order TNode::LocalMatrix and TAffine take, so the box is the
 // one a walk with them gives, to the last bit; a part in a hidden group, or
 // hidden itself, adds nothing, as a walk would skip it.
+// The plan's diagonals as TPartsOutline keeps them: X + Z, -X + Z, -X - Z,
+// X - Z, each as its X and Z.
+constexpr double kDiagonals[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+
 class TPartsBox {
  public:
   explicit TPartsBox(const TCabinetSlot& s) {
@@ -221,6 +225,10 @@ class TPartsBox {
         f.Row[i] = {f.M.X[i], f.M.Y[i], f.M.Z[i], f.M.T[i]};
         f.Reach[i] = {std::abs(f.M.X[i]), std::abs(f.M.Y[i]), std::abs(f.M.Z[i])};
       }
+      const TVec3d columns[3] = {f.M.X, f.M.Y, f.M.Z};
+      for (std::size_t q = 0; q < 4; ++q)
+        for (std::size_t j = 0; j < 3; ++j)
+          f.DiagonalReach[q][j] = std::abs(kDiagonals[q][0] * columns[j].x + kDiagonals[q][1] * columns[j].z);
     };
     set(TSlotGroup::Body, {s.Body});
     set(TSlotGroup::Frame, {s.Face, s.Frame});
@@ -248,15 +256,21 @@ class TPartsBox {
       // group's, in another order and to a sign, and the reach takes only
       // their sizes.
       const int right = 3 - along - up;
+      double centre[3]{};
       for (int i = 0; i < 3; ++i) {
         const auto& g = f.Row[std::size_t(i)];
         const auto& a = f.Reach[std::size_t(i)];
-        const double centre = g[0] * p[0] + g[1] * p[1] + g[2] * p[2] + g[3];
+        centre[i] = g[0] * p[0] + g[1] * p[1] + g[2] * p[2] + g[3];
         const double reach = a[std::size_t(right)] * h[0] + a[std::size_t(up)] * h[1] + a[std::size_t(along)] * h[2];
-        low[i] = centre - reach;
-        high[i] = centre + reach;
+        low[i] = centre[i] - reach;
+        high[i] = centre[i] + reach;
       }
       Take(low, high);
+      for (std::size_t q = 0; q < 4; ++q) {
+        const auto& a = f.DiagonalReach[q];
+        TakeDiagonal(q, kDiagonals[q][0] * centre[0] + kDiagonals[q][1] * centre[2] + a[std::size_t(right)] * h[0] +
+                            a[std::size_t(up)] * h[1] + a[std::size_t(along)] * h[2]);
+      }
       return;
     }
     // The cube's own frame (TNode::LocalMatrix).
@@ -266,37 +280,51 @@ class TPartsBox {
     const double Lx[3] = {(uy * dz - uz * dy) * sx, (uz * dx - ux * dz) * sx, (ux * dy - uy * dx) * sx};
     const double Ly[3] = {ux * sy, uy * sy, uz * sy};
     const double Lz[3] = {dx * sz, dy * sz, dz * sz};
+    double centre[3]{}, mx[3]{}, my[3]{}, mz[3]{};
     for (int i = 0; i < 3; ++i) {
       // Row i of the group's frame after the cube's (TAffine::operator*).
       const double gx = G.X[i], gy = G.Y[i], gz = G.Z[i];
-      const double mx = gx * Lx[0] + gy * Lx[1] + gz * Lx[2];
-      const double my = gx * Ly[0] + gy * Ly[1] + gz * Ly[2];
-      const double mz = gx * Lz[0] + gy * Lz[1] + gz * Lz[2];
-      const double centre = gx * p[0] + gy * p[1] + gz * p[2] + G.T[i];
-      const double reach = std::abs(mx) * h[0] + std::abs(my) * h[1] + std::abs(mz) * h[2];
-      low[i] = centre - reach;
-      high[i] = centre + reach;
+      mx[i] = gx * Lx[0] + gy * Lx[1] + gz * Lx[2];
+      my[i] = gx * Ly[0] + gy * Ly[1] + gz * Ly[2];
+      mz[i] = gx * Lz[0] + gy * Lz[1] + gz * Lz[2];
+      centre[i] = gx * p[0] + gy * p[1] + gz * p[2] + G.T[i];
+      const double reach = std::abs(mx[i]) * h[0] + std::abs(my[i]) * h[1] + std::abs(mz[i]) * h[2];
+      low[i] = centre[i] - reach;
+      high[i] = centre[i] + reach;
     }
     Take(low, high);
+    for (std::size_t q = 0; q < 4; ++q) {
+      const double dx = kDiagonals[q][0], dz = kDiagonals[q][1];
+      TakeDiagonal(q, dx * centre[0] + dz * centre[2] + std::abs(dx * mx[0] + dz * mx[2]) * h[0] +
+                          std::abs(dx * my[0] + dz * my[2]) * h[1] + std::abs(dx * mz[0] + dz * mz[2]) * h[2]);
+    }
   }
 
+  // An extrusion by its outline's nodes at both ends of its height: a
+  // corner's outline lies across the extrusion's own axes, and the box of
+  // its own box, turned, would reach half as far again past the cabinet.
+  // Its nodes count for the box only: a corner's outline is a square with
+  // its front corner cut away as a hole, and that corner's node draws
+  // nothing; the parts of the face across the corner stand at least as far
+  // out as its cut.
   void AddExtrusion(const TExtrusionSolid& x) {
     if (!x.Visible) return;
-    const TBox own = x.LocalBounds();
-    if (own.Empty()) return;
     const TAffine frame = x.LocalMatrix();
-    const TVec3d c = frame.Apply(own.Centre());
-    const TVec3d h = own.Size() * 0.5;
-    double low[3]{}, high[3]{};
-    for (int i = 0; i < 3; ++i) {
-      const double reach = std::abs(frame.X[i]) * h.x + std::abs(frame.Y[i]) * h.y + std::abs(frame.Z[i]) * h.z;
-      low[i] = c[i] - reach;
-      high[i] = c[i] + reach;
-    }
-    Take(low, high);
+    for (const TContour& contour : x.Contours)
+      for (const TVec3f& n : contour.Nodes)
+        for (const double z : {0.0, double(x.Height)}) {
+          const TVec3d p = frame.Apply({n.x, n.y, z});
+          const double at[3] = {p.x, p.y, p.z};
+          Take(at, at);
+        }
   }
 
-  const TBox& Box() const { return Box_; }
+  TPartsOutline Outline() const {
+    TPartsOutline o;
+    o.Box = Box_;
+    o.Diagonals = Diagonals_;
+    return o;
+  }
 
  private:
   // The group axis a unit vector lies on, either way, or -1.
@@ -312,8 +340,11 @@ class TPartsBox {
     // and the sizes of its axes' components.
     std::array<std::array<double, 4>, 3> Row{};
     std::array<std::array<double, 3>, 3> Reach{};
+    // How far each of its axes reaches along each plan diagonal.
+    std::array<std::array<double, 3>, 4> DiagonalReach{};
     bool Shown = false;
   };
+  void TakeDiagonal(std::size_t q, double reach) { Diagonals_[q] = std::max(Diagonals_[q], reach); }
   // What TBox::Add of the two corners does, in place.
   void Take(const double (&low)[3], const double (&high)[3]) {
     if (Box_.Empty()) {
@@ -328,6 +359,7 @@ class TPartsBox {
   }
   std::array<TFrame, 6> Groups_{};
   TBox Box_;
+  std::array<double, 4> Diagonals_{-1e300, -1e300, -1e300, -1e300};
 };
 
 TCube& CubeCopy(const TCopySources& f, TGroup& into, const TCube& part) {
@@ -442,11 +474,11 @@ void Corner45Groups(const TCopySources& f, TCabinetSlot& s) {
 // Every copy of one built cabinet lays out the same parts, so the box is
 // taken by the first copy after a rebuild and kept by the model for the
 // copies after it.
-TBox CabinetBox(const TCopySources& f, const TPartsBox* taken) {
-  if (f.KeptBox && *f.KeptBox) return **f.KeptBox;
-  const TBox box = taken ? taken->Box() : TBox{};
-  if (f.KeptBox) *f.KeptBox = box;
-  return box;
+TPartsOutline CabinetOutline(const TCopySources& f, const TPartsBox* taken) {
+  if (f.KeptShape && *f.KeptShape) return **f.KeptShape;
+  const TPartsOutline outline = taken ? taken->Outline() : TPartsOutline{};
+  if (f.KeptShape) *f.KeptShape = outline;
+  return outline;
 }
 
 void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* taken) {
@@ -467,20 +499,16 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
   arrow(m.HTArrow);
   arrow(m.DPArrow);
 
-  // The texts stand upright just in front of the cabinet's own front,
-  // facing out and reading left to right, each within the cabinet's width
-  // (set smaller where it would not fit), so none lies on a neighbour or
-  // sinks behind the face frame: the label and the width as one line
-  // ("A3: 30") just above the top, the depth just below the top and the
-  // height half-way up, both ending an inch in from the right end. The
-  // texts' widths are the scene's own measure of them (LabelLine.h).
-  const TBox box = CabinetBox(f, taken);
-  const double width = box.Empty() ? f.Cabinet.dims[Dim::CabinetWidth] : box.Max.z - box.Min.z;
-  const double front = (box.Empty() ? f.Layout.FaceDepth / 2 : box.Max.x) + 0.5;
-  const double top = box.Empty() ? f.Cabinet.dims[Dim::CabinetHeight] / 2 : box.Max.y;
-  const double middleY = box.Empty() ? 0.0 : box.Centre().y;
-  const double middleZ = box.Empty() ? 0.0 : box.Centre().z;
-  const double right = box.Empty() ? -width / 2 : box.Min.z;
+  // The texts stand by the cabinet's own parts (LayCabinetTexts), at first
+  // by its front; the room turns them to the side its eye sees
+  // (FaceCabinetTexts).
+  TPartsOutline outline = CabinetOutline(f, taken);
+  if (outline.Box.Empty()) {
+    const double w = f.Cabinet.dims[Dim::CabinetWidth], h = f.Cabinet.dims[Dim::CabinetHeight];
+    outline.Box.Add({-f.Layout.FaceDepth / 2, -h / 2, -w / 2});
+    outline.Box.Add({f.Layout.FaceDepth / 2, h / 2, w / 2});
+    outline.Diagonals = {1e300, 1e300, 1e300, 1e300};
+  }
   auto text = [&](const TSpaceText* src, std::string name, const std::string& words) -> TSpaceText& {
     TSpaceText& t = s.Dims->AddChild<TSpaceText>(std::move(name));
     t.Extrusion = 0.1f;
@@ -492,45 +520,35 @@ void Dimensions(const TCopySources& f, TCabinetSlot& s, int k, const TPartsBox* 
     if (src) t.Material = src->Material;
     return t;
   };
-  const std::string label = RoomCabinetLabel(f.RoomCabinetNo);
-  const bool widthShown = m.WDText && m.WDText->Visible;
-  const std::string widthText = widthShown ? m.WDText->Text : "";
-  TLabelLine line = FitLabelLine(label, widthText, f.LabelTextHeight, width);
-  // A narrow cabinet: the label goes on a line of its own above the width,
-  // each line centred and no smaller than it must be to fit.
-  double labelZ = middleZ - line.Split, widthZ = labelZ, labelY = top + 0.5;
-  double labelHeight = line.TextHeight, widthHeight = line.TextHeight;
-  if (line.TextHeight < 0.75 * f.LabelTextHeight) {
-    labelHeight = FitLabelLine(label, "", f.LabelTextHeight, width).TextHeight;
-    widthHeight = FitLabelLine("", widthText, f.LabelTextHeight, width).TextHeight;
-    labelZ = middleZ - TextWidth(label, labelHeight) / 2;
-    widthZ = middleZ + TextWidth(widthText, widthHeight) / 2;
-    labelY = top + 0.5 + (widthShown ? 1.2 * widthHeight : 0.0);
+  TCabinetTexts& texts = s.Texts;
+  texts = {};
+  texts.Outline = outline;
+  texts.Sides = SidesOf(outline);
+  // A corner cabinet's front runs across its corner, as its face groups
+  // turn.
+  texts.Front = SideFacing(texts.Sides, s.Face->Right());
+  texts.TextHeight = f.LabelTextHeight;
+  if (m.WDText && m.WDText->Visible) {
+    texts.Width = &text(m.WDText, "", m.WDText->Text);
+    texts.Width->HorizontalAlign = THorizontalAlign::Left;
+    texts.Width->VerticalAlign = TVerticalAlign::Bottom;
   }
-  if (widthShown) {
-    TSpaceText& t = text(m.WDText, "", widthText);
-    t.HorizontalAlign = THorizontalAlign::Left;
-    t.VerticalAlign = TVerticalAlign::Bottom;
-    t.TextHeight = float(widthHeight);
-    t.SetPosition(front, top + 0.5, widthZ);
-  }
-  auto atRightEnd = [&](const TSpaceText* src, std::string name, TVerticalAlign align, double y) {
-    if (!src || !src->Visible) return;
+  auto atRightEnd = [&](const TSpaceText* src, std::string name, TVerticalAlign align) -> TSpaceText* {
+    if (!src || !src->Visible) return nullptr;
     TSpaceText& t = text(src, std::move(name), src->Text);
     t.HorizontalAlign = THorizontalAlign::Right;
     t.VerticalAlign = align;
-    t.TextHeight = float(FitLabelLine("", src->Text, f.LabelTextHeight, width).TextHeight);
-    t.SetPosition(front, y, right + 1.0);
+    return &t;
   };
-  atRightEnd(m.HTText, CabinetHeightTextName(k), TVerticalAlign::Centre, middleY);
-  atRightEnd(m.DPText, "", TVerticalAlign::Top, top - 0.5);
+  texts.Height = atRightEnd(m.HTText, CabinetHeightTextName(k), TVerticalAlign::Centre);
+  texts.Depth = atRightEnd(m.DPText, "", TVerticalAlign::Top);
 
   // Its name, read before the width.
-  TSpaceText& name = text(m.WDText, CabinetLabelName(k), label);
+  TSpaceText& name = text(m.WDText, CabinetLabelName(k), RoomCabinetLabel(f.RoomCabinetNo));
   name.HorizontalAlign = THorizontalAlign::Right;
   name.VerticalAlign = TVerticalAlign::Bottom;
-  name.TextHeight = float(labelHeight);
-  name.SetPosition(front, labelY, labelZ);
+  texts.Label = &name;
+  LayCabinetTexts(texts, texts.Front);
 }
 
 void CopyExtrusion(const TCopySources& f, const TExtrusionSolid& from, TExtrusionSolid& to) {
@@ -561,7 +579,7 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
   // The box the texts stand on is taken as the parts go in, unless the
   // model still keeps the one an earlier copy of the same build took.
   std::optional<TPartsBox> taken;
-  if (!f.KeptBox || !*f.KeptBox) taken.emplace(s);
+  if (!f.KeptShape || !*f.KeptShape) taken.emplace(s);
   TPartsBox* box = taken ? &*taken : nullptr;
   for (const TCopyStep& step : CabinetCopySteps()) {
     TNode* source = step.Source(f.Model, step.Index);
@@ -593,6 +611,25 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
   }
   // The texts are placed from the copied parts.
   Dimensions(f, s, k, box);
+}
+
+void FaceCabinetTexts(TCabinetSlot& slot, const TVec3d& eye, const std::vector<const TCabinetSlot*>& others) {
+  TCabinetTexts& t = slot.Texts;
+  const TBox& box = t.Outline.Box;
+  if (box.Empty() || !slot.Cabinet) return;
+  const std::optional<TAffine> toSlot = slot.Cabinet->WorldMatrix().Inverse();
+  if (!toSlot) return;
+  // A text stands half an inch out and is a tenth deep; the label line may
+  // stand a few of its heights over the top.
+  TBlockedSides blocked{};
+  for (const TCabinetSlot* other : others)
+    if (other != &slot && other->Cabinet && !other->Texts.Outline.Box.Empty())
+      BlockSides(blocked, t.Sides, other->Texts.Outline.Box, *toSlot * other->Cabinet->WorldMatrix(), 1.0, box.Min.y,
+                 box.Max.y + 4 * t.TextHeight);
+  // A side shorter than a couple of letters (a corner not cut, or hardly)
+  // holds no line of them.
+  const int side = SideSeenFrom(t.Sides, t.Front, toSlot->Apply(eye), blocked, 2 * t.TextHeight);
+  if (t.Side != side) LayCabinetTexts(t, side);
 }
 
 }  // namespace trevona

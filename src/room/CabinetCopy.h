@@ -29,9 +29,9 @@ struct TCopySources {
   bool RoomGrain = false;
   int RoomCabinetNo = 1;
   double LabelTextHeight = 3.0;
-  // The model's kept box of its own parts (TModelState::RoomCopyBox): taken
-  // here when empty, reused when set. Null: the copy takes the box itself.
-  std::optional<scene::TBox>* KeptBox = nullptr;
+  // The model's kept outline of its own parts (TModelState::RoomCopyShape):
+  // taken here when empty, reused when set. Null: the copy takes it itself.
+  std::optional<TPartsOutline>* KeptShape = nullptr;
 };
 
 enum class TCopyKind : unsigned char { Plain, Panel, LeftStile, Extrusion };
@@ -59,5 +59,11 @@ const std::vector<TCopyStep>& CabinetCopySteps();
 // earlier copy (a free or cleared slot), so the two names it gives,
 // "RMArrow<k>" and "RMCabinet<k>", are free.
 void CopyCabinetToRoom(const TCopySources& from, TCabinetSlot& slot, int k);
+
+// The slot's texts moved to the side of its cabinet that `eye` (world) sees,
+// reading from there, of the sides none of `others` (the room's other
+// slots with copies) stands against (FaceSeenFrom); nothing for a slot
+// without a copy.
+void FaceCabinetTexts(TCabinetSlot& slot, const scene::TVec3d& eye, const std::vector<const TCabinetSlot*>& others);
 
 }  // namespace trevona

@@ -74,7 +74,7 @@ void TModelRoomCabinets::CopyInto(TCabinetSlot& slot, int k, int roomCabinetNo, 
   from.RoomGrain = roomGrain;
   from.RoomCabinetNo = roomCabinetNo;
   from.LabelTextHeight = labelTextHeight;
-  from.KeptBox = &Model_.State().RoomCopyBox;
+  from.KeptShape = &Model_.State().RoomCopyShape;
   CopyCabinetToRoom(from, slot, k);
 }
 

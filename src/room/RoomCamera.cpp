@@ -1,6 +1,12 @@
 #include "room/RoomCamera.h"
 
+#include <vector>
+
+#include "platform/render/ViewCamera.h"
 #include "room/CabForm.h"
+#include "room/CabinetCopy.h"
+#include "room/FurnishModels.h"
+#include "room/LabelLine.h"
 
 namespace trevona {
 
@@ -11,6 +17,24 @@ namespace {
 // straight down at the plan from a hair beside its middle, the plan's
 // texts read from left to right.
 void SquareUp(scene::TCamera& camera) { camera.SetOrientation({0, 0, -1}, {0, 1, 0}); }
+
+// A furnishing's arrows and texts, which lie across its front in its own
+// frame, turned half round about its middle to stand across its back where
+// the eye sees its back rather than its front.
+void FaceFurnishTexts(TFurnishSlot& slot, const scene::TVec3d& eye) {
+  const std::optional<scene::TAffine> toItem = slot.Furnish->WorldMatrix().Inverse();
+  if (!toItem) return;
+  scene::TBox box;
+  if (const scene::TNode* master = slot.Furnish->Master()) box = ShownModelBounds(*master);
+  if (box.Empty()) return;
+  const bool back = FrontOrBackSeenFrom(box, toItem->Apply(eye)) == TItemFace::Back;
+  scene::TGroup& dims = *slot.FurnDims;
+  const scene::TVec3d c = box.Centre();
+  dims.SetOrientation({0, 0, back ? -1.0 : 1.0}, {0, 1, 0});
+  dims.SetStoredAngles(back ? 180 : 0, 0, 0);
+  dims.SetPosition(back ? 2 * c.x : 0.0, 0.0, back ? 2 * c.z : 0.0);
+}
+
 
 }  // namespace
 
@@ -52,6 +76,27 @@ void TRoomCamera::AimAtFloorPlan(scene::TCamera& camera, scene::TNode* plan) {
   camera.SetTarget(plan);
   camera.SetPosition(0.001, 5.0, 0);
   SquareUp(camera);
+}
+
+void TRoomCamera::TurnTextsToEye() {
+  if (!RoomCamera || !Form_.Slots) return;
+  const scene::TVec3d eye = TViewCamera::FromNode(*RoomCamera).Position;
+  TRoomScene& r = Form_.Slots->Scene();
+  if (!r.Room->Visible) return;
+  std::vector<const TCabinetSlot*> placed;
+  for (const TCabinetSlot& s : r.CabinetSlots)
+    if (s.Cabinet->Visible) placed.push_back(&s);
+  for (TCabinetSlot& s : r.CabinetSlots) {
+    if (!s.Cabinet->Visible) continue;
+    FaceCabinetTexts(s, eye, placed);
+    if (s.MArrow->Visible) TurnTextToward(*s.MText, eye);
+  }
+  for (TFurnishSlot& s : r.FurnishSlots) {
+    if (!s.Furnish->Visible) continue;
+    FaceFurnishTexts(s, eye);
+    if (s.FArrow->Visible) TurnTextToward(*s.FText, eye);
+  }
+  for (scene::TSpaceText* t : {r.FTWText, r.LFWText}) TurnTextToward(*t, eye);
 }
 
 void TRoomCamera::AimAtRoom(scene::TCamera& camera, scene::TNode* room) {

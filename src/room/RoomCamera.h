@@ -30,6 +30,13 @@ class TRoomCamera {
   static void AimAtFloorPlan(scene::TCamera& camera, scene::TNode* plan);
   static void AimAtRoom(scene::TCamera& camera, scene::TNode* room);
 
+  // Every text of the room turned to read from where the room camera now
+  // stands, never mirrored, wherever it was moved or turned: a cabinet's
+  // label and lengths stand by the side of it the camera sees, a
+  // furnishing's by its front or back with their arrows, a free length and
+  // the room's own size face the camera. The view runs it before it draws.
+  void TurnTextsToEye();
+
  private:
   TCabForm& Form_;
 };

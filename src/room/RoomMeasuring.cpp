@@ -27,6 +27,7 @@ namespace {
 // room: it reads from the room's camera, normal or overhead, and no item
 // beside the gap hides it.
 void PlaceMeasureText(scene::TSpaceText& text, double front) {
+  text.SetOrientation({1, 0, 0}, {0, 1, 0});
   text.SetPosition(0, front + 1.0);
   text.SetPosition(1, 1.0);
   text.SetPosition(2, 0.0);

@@ -1,6 +1,7 @@
 #include "room/RoomPlacing.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/XiDialog.h"
 #include "room/CabForm.h"
@@ -121,6 +122,7 @@ bool TRoomPlacing::LoadRoomPlacement(const std::string& cabinetFile) {
 std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot, bool projectCabinetLoaded,
                                              bool positionTabActive) {
   TPlacementState& p = Form_.Placement;
+  const TPlacementState before = p;
   const bool distance = edit == TPlacementEdit::PositionA || edit == TPlacementEdit::PositionB;
   const auto ask = [this](const char* prompt, double& field) {
     const std::optional<double> typed = AskDistance(prompt, field);
@@ -154,17 +156,23 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
   if (!entry) return {};
   auto& C = Form_.Rooms().Cab;
   const int e = *entry, r = Form_.CurrentRoom;
-  bool moved = false;
-  const auto store = [&moved](auto& field, double value) {
-    if (field != value) moved = true;
-    field = value;
-  };
+  // How far it stands from its wall's front or back means something only
+  // for an island: against a wall the value would be written and place
+  // nothing. The person is told; the tab shows where it stands again.
+  if (edit == TPlacementEdit::PositionB && C.Island[e][r] != 1) {
+    p.DistanceB = before.DistanceB;
+    p.FromFront = before.FromFront;
+    p.PositionB = before.PositionB;
+    p.FPositionB = before.FPositionB;
+    Tell("\"" + name + "\" stands against the " + C.Wall[e][r].Get() +
+         " wall: \"From front/back:\" places only an island, and nothing was changed. Press for island "
+         "position first to stand it free in the room.");
+    return {};
+  }
+  const auto store = [](auto& field, double value) { field = value; };
   // A distance runs from the end whose button is down: the entry takes that
   // end with it, or the cabinet would stand the distance from the other end.
-  const auto storeEnd = [&moved](std::uint8_t& field, bool down) {
-    if ((field != 0) != down) moved = true;
-    field = down ? 1 : 0;
-  };
+  const auto storeEnd = [](std::uint8_t& field, bool down) { field = down ? 1 : 0; };
   switch (edit) {
     case TPlacementEdit::PositionA:
       store(C.DistanceA[e][r], p.DistanceA);
@@ -181,15 +189,27 @@ std::string TRoomPlacing::PlacementEditClick(TPlacementEdit edit, int chosenSlot
       store(C.Reveal[e][r], p.RevealHeight);
       break;
   }
+  return RenewPlacedCabinet(name, e, distance) ? name : std::string();
+}
+
+bool TRoomPlacing::RenewPlacedCabinet(const std::string& name, int e, bool remeasure) {
+  auto& C = Form_.Rooms().Cab;
+  const int r = Form_.CurrentRoom;
+  const double before[] = {C.X[e][r], C.Y[e][r], C.Z[e][r], C.Turn[e][r]};
   const auto rebuild = [this, name] { Form_.Building().RebuildRoomCabinet(name); };
   if (Form_.RebuildMovedCabinet) Form_.RebuildMovedCabinet(rebuild);
   else rebuild();
-  if (distance) {
+  if (remeasure) {
     Form_.Measures().RefreshCabinetMeasures();
     Form_.Measures().RefreshFurnishMeasures();
   }
+  // Moved is where it stands now, not what was typed: a value that puts it
+  // where it stood moved nothing.
+  const double after[] = {C.X[e][r], C.Y[e][r], C.Z[e][r], C.Turn[e][r]};
+  bool moved = false;
+  for (int i = 0; i < 4; ++i) moved = moved || std::abs(after[i] - before[i]) > TouchAllowance;
   if (moved) Form_.Settings().SayIfOutsideRoom(TSlotFamily::Cabinet, e);
-  return moved ? name : std::string();
+  return moved;
 }
 
 bool TRoomPlacing::UndoSetClick(TSlotFamily family, bool projectOpen) {
@@ -239,11 +259,51 @@ bool TRoomPlacing::StoreCabinetTurn(int positionSlot, double modelTurn) {
   return true;
 }
 
-double TRoomPlacing::IslandClick(int positionSlot, double modelTurn, double cabinetWidth, double faceDepth) {
-  if (!Form_.Placement.Island) modelTurn = 0;
-  StoreCabinetTurn(positionSlot, modelTurn);
-  ApplyIslandButton(cabinetWidth, faceDepth);
-  return modelTurn;
+std::optional<int> TRoomPlacing::PlacedEntry(int positionSlot) {
+  if (!Form_.Cabinets || *Form_.RoomOpen != 1) return std::nullopt;
+  const std::string name = Form_.Cabinets->ProjectCabinetName(positionSlot);
+  if (name.empty()) return std::nullopt;
+  return Form_.FindCabinetEntry(name);
+}
+
+void TRoomPlacing::Tell(const std::string& words) {
+  if (Form_.Dialog) Form_.Dialog->ShowOkBox(words);
+  else if (Form_.ReportError) Form_.ReportError(words);
+}
+
+std::string TRoomPlacing::IslandClick(int positionSlot, double& modelTurn, double cabinetWidth, double faceDepth) {
+  TPlacementState& P = Form_.Placement;
+  if (!P.Island) modelTurn = 0;
+  const std::optional<int> placed = PlacedEntry(positionSlot);
+  auto& C = Form_.Rooms().Cab;
+  const int r = Form_.CurrentRoom;
+  if (!placed) {
+    // The toggle says how the next cabinet is placed.
+    StoreCabinetTurn(positionSlot, modelTurn);
+    ApplyIslandButton(cabinetWidth, faceDepth);
+    return {};
+  }
+  // The chosen cabinet stands in this room: the toggle stands it free as an
+  // island where it stands (its back against its wall, its turn kept), or
+  // back against its wall the distance along it it stood at; the tab shows
+  // it as it then stands.
+  const int e = *placed;
+  const bool change = (C.Island[e][r] == 1) != P.Island;
+  if (change && P.Island) {
+    C.DistanceB[e][r] = 0;
+    C.FromFront[e][r] = 1;
+  }
+  C.Island[e][r] = P.Island ? 1 : 0;
+  P.CurrentWall = C.Wall[e][r].Get();
+  P.FromLeft = C.FromLeft[e][r] != 0;
+  P.DistanceA = C.DistanceA[e][r];
+  P.DistanceB = C.DistanceB[e][r];
+  P.FromFront = C.FromFront[e][r] != 0;
+  ShowIslandLook(P.IslandLook, P.Island);
+  Form_.ShowDistances();
+  if (!change) return {};
+  const std::string name = C.Name[e][r].Get();
+  return RenewPlacedCabinet(name, e, true) ? name : std::string();
 }
 
 std::optional<double> TRoomPlacing::RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn) {
@@ -263,7 +323,13 @@ std::optional<double> TRoomPlacing::RotateClick(const std::string& rotateValue, 
     return std::nullopt;
   }
   if (rotateValue[start] == '-') value = -value;
-  const double turn = modelTurn + double(value);
+  // An island standing in this room turns by the value from where it
+  // stands, whatever the preview was turned to since.
+  double from = modelTurn;
+  if (const std::optional<int> placed = PlacedEntry(positionSlot);
+      placed && Form_.Rooms().Cab.Island[*placed][Form_.CurrentRoom] == 1)
+    from = Form_.Rooms().Cab.Turn[*placed][Form_.CurrentRoom];
+  const double turn = from + double(value);
   StoreCabinetTurn(positionSlot, turn);
   return turn;
 }

@@ -48,11 +48,18 @@ class TRoomPlacing {
   // cabinet in slot positionSlot, in memory (the next room write saves it).
   // False when the current room holds no entry of it: nothing is stored.
   bool StoreCabinetTurn(int positionSlot, double modelTurn);
-  // The Island toggle: the model's turn (0 when the toggle went up) stored
-  // as above, then the island controls. Returns the model's turn.
-  double IslandClick(int positionSlot, double modelTurn, double cabinetWidth, double faceDepth);
-  // RotateButton: the model's turn plus RotateValue's whole degrees, stored
-  // as above. Text that is no whole number is reported and changes nothing.
+  // The Island toggle, just moved to Placement.Island; modelTurn becomes 0
+  // when it went up. For a cabinet not standing in the current room it says
+  // how the next one is placed: the model's turn stored as above, then the
+  // island controls and their centred distances. A cabinet standing in it
+  // is stood free as an island where it stands, or back against its wall,
+  // its copy renewed and the room file written; returns its name when that
+  // moved it, else empty.
+  std::string IslandClick(int positionSlot, double& modelTurn, double cabinetWidth, double faceDepth);
+  // RotateButton: RotateValue's whole degrees added to the turn of the
+  // island standing in the current room, or else to the model's turn,
+  // stored as above. Text that is no whole number is reported and changes
+  // nothing.
   std::optional<double> RotateClick(const std::string& rotateValue, int positionSlot, double modelTurn);
 
   // The project cabinet of that file name just loaded: when the open room
@@ -95,6 +102,13 @@ class TRoomPlacing {
 
  private:
   void PlaceGroup(scene::TGroup* target, bool island, const TRoomCabinetSize& size);
+  // The current room's entry of the project cabinet in slot positionSlot.
+  std::optional<int> PlacedEntry(int positionSlot);
+  // Entry e (cabinet `name`) built again where its entry now puts it and
+  // the room file written; whether it stands elsewhere than before.
+  bool RenewPlacedCabinet(const std::string& name, int e, bool remeasure);
+  // A refusal in words.
+  void Tell(const std::string& words);
   TPickAnswer AskPick(TSlotFamily family);
   // The length typed for `value`; nothing when it was refused (the person
   // was told, and the command changes nothing).

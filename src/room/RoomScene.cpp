@@ -301,6 +301,7 @@ std::array<TExtrusionSolid*, 11> SlotExtrusions(const TCabinetSlot& s) {
 void TRoomSlots::ClearCabinetSlot() {
   TCabinetSlot& s = CurrentCabinet();
   for (TGroup* g : {s.Body, s.Dims, s.Frame, s.Drawer, s.Door, s.Divider, s.ToeKickA}) g->DeleteChildren();
+  s.Texts = {};
   for (TExtrusionSolid* x : SlotExtrusions(s)) x->Visible = false;
   s.MArrow->Visible = false;
   if (CurrentSlotObjects.Cabinet) CurrentSlotObjects.Cabinet->Visible = false;

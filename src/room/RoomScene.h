@@ -9,6 +9,7 @@
 
 #include "platform/scene/Scene.h"
 #include "room/FurnishModels.h"
+#include "room/LabelLine.h"
 
 namespace trevona {
 
@@ -25,6 +26,8 @@ constexpr int kFloorSlots = 20;
 #define RS_SLOT_Floor(type, field)
 struct TCabinetSlot {
 #include "room/RoomSceneTable.inc"
+  // The texts its copy made, which turn with the eye (CabinetCopy.h).
+  TCabinetTexts Texts;
 };
 #undef RS_SLOT_Cabinet
 #undef RS_SLOT_Furnish

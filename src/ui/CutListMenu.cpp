@@ -39,10 +39,37 @@
 
 namespace trevona {
 
+namespace {
+const QString kWaiting = QStringLiteral("Waiting for the print system...");
+const QString kWaitingToClose =
+    QStringLiteral("Waiting for the print system... The close of the window waits for its answer.");
+const QString kViewerOpen =
+    QStringLiteral("The CutList Viewer is open: close it (Escape) to use the window's menus and pages.");
+}  // namespace
+
 TCutListMenu::TCutListMenu(IPageHost& host) : Host_(host) {
   ReportViewer_ = std::make_unique<TQtReportViewer>();
   FontChooser_ = std::make_unique<TQtFontChooser>();
   WirePrinter();
+  // The viewer holds the whole window until it is closed: the status bar
+  // says why its menus do nothing meanwhile, and then gives back what it
+  // said before.
+  ReportViewer_->Stands = [this](bool stands) {
+    QStatusBar* bar = Host_.Window().statusBar();
+    if (stands) {
+      SaidBeforeViewer_ = bar->currentMessage();
+      bar->showMessage(kViewerOpen);
+      return;
+    }
+    if (bar->currentMessage() != kViewerOpen || Host_.WindowClosed()) return;
+    // A wait for the print system says how it stands now.
+    if (Host_.Printer().Waiting())
+      ShowPrintWaiting(true);
+    else if (SaidBeforeViewer_ == kWaiting || SaidBeforeViewer_ == kWaitingToClose || SaidBeforeViewer_.isEmpty())
+      bar->clearMessage();
+    else
+      bar->showMessage(SaidBeforeViewer_);
+  };
 
   TCabinetSession& session = Host_.Session();
   TWood& wood = Host_.Wood1();
@@ -106,16 +133,12 @@ void TCutListMenu::WirePrinter() {
   });
   // While the print system is asked the window goes on, shows that it
   // waits, and takes no other print or Print Setup until the answer.
-  Hook(printer.OnWaiting, this, [this, &window](bool waiting) {
-    static const QString kWaiting = QStringLiteral("Waiting for the print system...");
-    QStatusBar* bar = window.statusBar();
-    if (waiting) {
+  Hook(printer.OnWaiting, this, [this](bool waiting) {
+    if (waiting)
       QApplication::setOverrideCursor(Qt::BusyCursor);
-      bar->showMessage(kWaiting);
-    } else {
+    else
       QApplication::restoreOverrideCursor();
-      if (bar->currentMessage() == kWaiting) bar->clearMessage();
-    }
+    ShowPrintWaiting(waiting);
     for (const char* name : {"PrintCutList", "PrintViewCutList", "CabinetViewOnly", "PrintSetup", "PrintQuoteForm",
                              "AllCabinetsJobCutList", "CabinetViewsOnly", "PrintSheetLables"})
       if (QAction* action = Host_.SessionAction(name); waiting && action->isEnabled()) {
@@ -130,6 +153,21 @@ void TCutListMenu::WirePrinter() {
     // The nesting window prints its sheets and labels through this printer.
     if (TNestForm* nest = Host_.CncMenus().MadeNestForm()) nest->setEnabled(!waiting);
   });
+}
+
+void TCutListMenu::ShowPrintWaiting(bool waiting) {
+  QStatusBar* bar = Host_.Window().statusBar();
+  if (waiting) {
+    bar->showMessage(CloseWaits_ ? kWaitingToClose : kWaiting);
+  } else if (bar->currentMessage() == kWaiting || bar->currentMessage() == kWaitingToClose) {
+    bar->clearMessage();
+  }
+}
+
+void TCutListMenu::CloseWaits(bool waits) {
+  CloseWaits_ = waits;
+  // A window that has closed keeps what it said last.
+  if (Host_.Printer().Waiting() && !Host_.WindowClosed()) ShowPrintWaiting(true);
 }
 
 void TCutListMenu::ApplyReportSettings() {

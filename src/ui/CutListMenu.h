@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,8 +56,17 @@ class TCutListMenu : public QObject {
   std::function<QDate()> Today = [] { return QDate::currentDate(); };
   std::string TodayText() const;
 
+  // A close of the window waits (for a print system's answer among
+  // others), or no longer does: the status bar says so while the print
+  // system is asked.
+  void CloseWaits(bool waits);
+
  private:
   void WirePrinter();
+  // The status bar's words while the print system is asked, or none.
+  void ShowPrintWaiting(bool waiting);
+  bool CloseWaits_ = false;
+  QString SaidBeforeViewer_;  // the status bar's words as the viewer opened
   void CreateActions();
 
   IPageHost& Host_;

@@ -77,7 +77,15 @@ bool THeldClose::nativeEventFilter(const QByteArray& eventType, void* message, q
   // the close's own are that close, not another.
   if (!Blocked() || Asking_() || Confirming_) return false;
   Keep();
+  // Over a window the close need not wait for, it is asked about now.
+  if (AsksAtOnce()) QTimer::singleShot(0, this, &THeldClose::HandOn);
   return false;
+}
+
+void THeldClose::Waiting(bool waits) {
+  if (waits == Waiting_) return;
+  Waiting_ = waits;
+  if (Run_.Waits) Run_.Waits(waits);
 }
 
 bool THeldClose::Decide() {
@@ -89,6 +97,7 @@ bool THeldClose::Decide() {
     // No run to wait for: this close is the one to answer now, whatever
     // a kept one still waited for (the nest window a run showed).
     Held_ = DuringRun_ = Agreed_ = false;
+    Waiting(false);
     return true;
   }
   Keep();
@@ -106,8 +115,9 @@ bool THeldClose::eventFilter(QObject* watched, QEvent* event) {
 
 bool THeldClose::Settle() {
   if (!Held_ || !Window_) return false;
-  // A box opened again waits for its answer: its unblocking looks again.
-  if (Blocked()) return false;
+  // A box opened again waits for its answer: its unblocking looks again;
+  // a window the close need not wait for does not hold it.
+  if (Blocked() && !AsksAtOnce()) return false;
   // A job print commanded: whether to stop it is asked at once, and only
   // once; the question stays until it is answered, whatever the job does
   // meanwhile, and its answer is the person's.
@@ -120,6 +130,7 @@ bool THeldClose::Settle() {
     if (!Window_) return false;
     if (!stop) {
       Held_ = DuringRun_ = false;
+      Waiting(false);
       if (Run_.Answered) Run_.Answered();
       return false;
     }
@@ -134,6 +145,7 @@ bool THeldClose::Settle() {
   // run comes is not known until it has been answered.
   if (GoesOn() || Starts() || Stoppable()) {
     DuringRun_ = DuringRun_ || GoesOn();
+    Waiting(true);
     Again_.start();
     return false;
   }
@@ -141,10 +153,12 @@ bool THeldClose::Settle() {
     ShownBefore_ = false;
   } else if (!ShownBefore_) {
     DuringRun_ = true;
+    Waiting(true);
     Again_.start();
     return false;
   }
   Held_ = false;
+  Waiting(false);
   const bool agreed = std::exchange(Agreed_, false);
   if (std::exchange(DuringRun_, false) && !agreed && Run_.MayClose) {
     bool close = false;

@@ -24,6 +24,10 @@
 //   person's mind.
 // - A run's first question that the person then cancels: no run came; the
 //   close is any close.
+// - The CutList Viewer standing (a list command's, or the end of a project
+//   list's run): the close is asked about at once, over it, as if it were
+//   not there.
+// While a kept close waits, the window says so.
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
@@ -63,6 +67,13 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
     // Asks whether the program is to close after a close given during a
     // run; true: close.
     std::function<bool()> MayClose;
+    // A window stands over the main window that a close need not wait for
+    // (the CutList Viewer, with nothing more of its run to come): a close
+    // given while it stands is asked about at once, over it.
+    std::function<bool()> AsksAtOnce;
+    // A kept close waits for a run (its print system's answer included),
+    // or no longer does.
+    std::function<void(bool waits)> Waits;
   };
   // `window` is the main window. `asking`: the window's own close is asking
   // its questions; a close given then is that close, not another.
@@ -94,6 +105,9 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
   bool Starts() const { return Run_.Starts && Run_.Starts(); }
   bool Shows() const { return Run_.Shows && Run_.Shows(); }
   bool Stoppable() const { return Run_.Stoppable && Run_.Stoppable(); }
+  bool AsksAtOnce() const { return Run_.AsksAtOnce && Run_.AsksAtOnce(); }
+  // Whether a kept close waits now: told to the window when it changes.
+  void Waiting(bool waits);
 
   QPointer<QWidget> Window_;
   TRun Run_;
@@ -104,6 +118,7 @@ class THeldClose : public QObject, public QAbstractNativeEventFilter {
   bool Confirming_ = false;   // a question of the close's own is open
   bool Agreed_ = false;       // the person said Yes to stopping the job: the close is wanted
   bool HandingOn_ = false;    // the kept close is being given to the window
+  bool Waiting_ = false;      // the kept close waits for a run
   QTimer Again_;  // looks again while the run goes on
   std::uint32_t Protocols_ = 0;
   std::uint32_t DeleteWindow_ = 0;

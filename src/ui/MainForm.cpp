@@ -1,6 +1,7 @@
 #include "ui/MainForm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -19,6 +20,7 @@
 #include "cabinet/RoutineForm.h"
 #include "cabinet/WoodForm.h"
 #include "cabinet/qt/FractionForm.h"
+#include "dialogs/qt/FreshWindowRule.h"
 #include "dialogs/qt/MessageForm.h"
 #include "cutlist/Cut.h"
 #include "cutlist/MadeParts.h"
@@ -97,6 +99,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   Own_.DXFForm = std::make_unique<TDXFForm>();
   Own_.DXF1 = std::make_unique<TDXF>();
 
+  // No window of the program takes a click or key that began before it was
+  // there, or came within a double-click of it: the second click meant for
+  // a box just answered, a key still held.
+  TFreshWindowRule::Install();
   // Message boxes and the fraction input window of every subsystem.
   Own_.MessagePresenter = std::make_unique<TQtMessagePresenter>();
   Own_.FractionWindow = std::make_unique<TQtFractionWindow>(Own_.MessagePresenter.get());
@@ -179,6 +185,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     // once it is answered: its first words never open over it, nor does a
     // refusal.
     Own_.OutputMenus->PrintCommands().HoldWords(true);
+    // No under the focus, as the close's other questions have it: a stray
+    // Enter keeps the job and the window.
+    XiDialog1().FocusNo = true;
     return XiDialog1().ShowYesNoBox("A job print is under way. Stop it and close the program?");
   };
   run.Stop = [this] { Own_.OutputMenus->StopJobPrint(); };
@@ -187,6 +196,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     XiDialog1().FocusNo = true;
     return XiDialog1().ShowYesNoBox("The window was closed during the run. Close the program now?");
   };
+  // The viewer shows a list that is made: nothing of its command waits on
+  // it, and the person need not close it to be asked.
+  run.AsksAtOnce = [] { return qobject_cast<TCutListForm*>(QApplication::activeModalWidget()) != nullptr; };
+  run.Waits = [this](bool waits) { Own_.CutListMenu->CloseWaits(waits); };
   Own_.HeldClose = std::make_unique<THeldClose>(*this, std::move(run), [this] { return Asking_; });
 }
 

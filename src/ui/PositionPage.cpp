@@ -83,9 +83,7 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     const std::string moved = Host_.CabForm().Placing().PlacementEditClick(
         which, Host_.Projects().Controls.CabinetIndex, Host_.Session().CabinetFromProject(), positionTab);
     // A typed value moves a cabinet already in the room at once: say so.
-    if (!moved.empty())
-      Host_.Window().statusBar()->showMessage(QStringLiteral("Moved the placed cabinet \"%1\" in the room.")
-                                                  .arg(QString::fromStdString(moved)));
+    SayMoved(moved);
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -146,9 +144,11 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     sync();
     const TRoomCabinetSizeView size = CurrentCabinetSize();
     scene::TGroup* model = Host_.View3D().Cab.Cabinet;
-    const double turn = Host_.CabForm().Placing().IslandClick(Host_.Projects().Controls.PositionIndex,
-                                                    model ? model->TurnAngle() : 0, size.Width, size.FaceDepth);
+    double turn = model ? model->TurnAngle() : 0;
+    const std::string moved = Host_.CabForm().Placing().IslandClick(Host_.Projects().Controls.PositionIndex, turn,
+                                                                    size.Width, size.FaceDepth);
     if (model) model->SetTurnAngle(turn);
+    SayMoved(moved);
     ShowPositionControls();
     Host_.GLSceneViewer1()->update();
   });
@@ -187,6 +187,12 @@ TPositionPage::TPositionPage(IPageHost& host) : Host_(host) {
     ShowPositionControls();
     Host_.FurnishPage().ShowFurnishControls();
   });
+}
+
+void TPositionPage::SayMoved(const std::string& cabinet) {
+  if (cabinet.empty()) return;
+  Host_.Window().statusBar()->showMessage(
+      QStringLiteral("Moved the placed cabinet \"%1\" in the room.").arg(QString::fromStdString(cabinet)));
 }
 
 TPositionPage::TRoomCabinetSizeView TPositionPage::CurrentCabinetSize() const {
@@ -245,9 +251,15 @@ void TPositionPage::ShowPositionControls() {
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromRight"))) b->setChecked(!p.FromLeft);
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromFront"))) b->setChecked(p.FromFront);
   if (auto* b = static_cast<QToolButton*>(PageControlOn(Host_, "ToolBarE", "FromRear"))) b->setChecked(!p.FromFront);
-  // The island's own controls: a turn or a front distance means nothing on a wall.
+  // While the plan shows, nothing in the room is placed, moved or turned:
+  // the commands that would wait with the ones that set and remove. The
+  // island's own controls: a turn or a front distance means nothing on a
+  // wall.
+  const bool planOn = Host_.RoomPage() && Host_.RoomPage()->FloorPlanOn();
+  for (const char* name : {"Island", "PositionA", "Elevate", "Reveal"})
+    if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(!planOn);
   for (const char* name : {"FromFront", "FromRear", "PositionB", "RotateButton", "RotateValue"})
-    if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled);
+    if (auto* w = PageControlOn(Host_, "ToolBarE", name)) w->setEnabled(p.IslandLook.ControlsEnabled && !planOn);
 }
 
 void TPositionPage::ShowChosenCabinet() {

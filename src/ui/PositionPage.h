@@ -3,6 +3,7 @@
 // distances, the commands that set, undo and clear the room's cabinets, and
 // the room camera's two views and the cabinet's turn.
 #include <QObject>
+#include <string>
 
 namespace trevona {
 
@@ -37,6 +38,8 @@ class TPositionPage : public QObject {
     double Width = 0, FaceDepth = 0;
   };
   TRoomCabinetSizeView CurrentCabinetSize() const;
+  // The status line's word that a placed cabinet moved (none: nothing said).
+  void SayMoved(const std::string& cabinet);
 
   IPageHost& Host_;
   // It scrolls when the tab is shorter than the controls are.

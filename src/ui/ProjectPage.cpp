@@ -524,24 +524,28 @@ TProjectPage::TProjectPage(IPageHost& host) : Host_(host) {
     }
   }
   connect(cutClock, &QTimer::timeout, this, [this] {
-    const TShowingHold run = Host_.MarkRunStep();
-    TOutputMenus& output = Host_.OutputMenus();
-    TWood& wood = Host_.Wood1();
     TCut& cut = Host_.Cut1();
-    output.EnsureProjectOutput();
-    Host_.CutListMenu().FillMaterialBook();
-    Lists_->ViewerShown = false;
-    QProgressBar* bar = Widgets_->ProgressBar;
-    wood.OnProgress = [bar] { bar->setValue(bar->value() + 1); };
-    Lists_->CutClockTimer();
-    wood.OnProgress = nullptr;
-    // The project's report is Cut1's list until the next run: the viewer,
-    // printing and the exports read it there.
-    if (Lists_->ReportWritten) {
-      cut.List = Lists_->Cut1.List;
-      cut.MadeFrom(wood.Source);
-      output.PrintCommands().ListIsOf(cut.List, std::string(Lists_->PrintName()) + " - " + output.PrintCommands().ProjectName());
+    {
+      const TShowingHold run = Host_.MarkRunStep();
+      TOutputMenus& output = Host_.OutputMenus();
+      TWood& wood = Host_.Wood1();
+      output.EnsureProjectOutput();
+      Host_.CutListMenu().FillMaterialBook();
+      Lists_->ViewerShown = false;
+      QProgressBar* bar = Widgets_->ProgressBar;
+      wood.OnProgress = [bar] { bar->setValue(bar->value() + 1); };
+      Lists_->CutClockTimer();
+      wood.OnProgress = nullptr;
+      // The project's report is Cut1's list until the next run: the viewer,
+      // printing and the exports read it there.
+      if (Lists_->ReportWritten) {
+        cut.List = Lists_->Cut1.List;
+        cut.MadeFrom(wood.Source);
+        output.PrintCommands().ListIsOf(cut.List, std::string(Lists_->PrintName()) + " - " + output.PrintCommands().ProjectName());
+      }
     }
+    // The run is over once its list is made: a close given while the
+    // viewer shows it is asked about at once, not once the viewer is closed.
     if (Lists_->ViewerShown) cut.ShowViewer();
     Host_.ShowSessionControls();
   });

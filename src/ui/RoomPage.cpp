@@ -354,7 +354,9 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
     c->setToolTip(QString::fromUtf8(row.Hint));
     std::vector<std::string> items;
     if (row.List) {
-      if (auto list = ReadTextList(data / row.List)) items = *list;
+      // The grains as the material lists take them: the start says what
+      // of the file they leave out.
+      if (auto list = NameIs(row.List, "Grains.inf") ? ReadGrainList(data) : ReadTextList(data / row.List)) items = *list;
       std::sort(items.begin(), items.end());
     } else {
       for (int i = 1; i <= 10; ++i) items.push_back(std::to_string(i));

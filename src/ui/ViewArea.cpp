@@ -73,6 +73,12 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
                    int(e->position().y()));
   };
   GLSceneViewer1_->OnMouseMove = [this](QMouseEvent* e) { GLSceneViewer1MouseMove(e); };
+  // The room's texts read from wherever its camera now stands, whatever
+  // moved it or the room since the last drawing.
+  GLSceneViewer1_->OnPreRender = [this] {
+    if (GLSceneViewer1_->Camera() && GLSceneViewer1_->Camera() == Host_.View3D().View.RoomCamera)
+      Host_.CabForm().Camera().TurnTextsToEye();
+  };
   GLSceneViewer1_->OnPostRender = [this] {
     GLSceneViewer1PostRender();
     // The small view shows the same scene: what changed the main picture

@@ -87,7 +87,7 @@ void ExplodeClick(TView3D& view) { view.ExplodeRunning = true; }
 
 bool ExplodeTick(TView3D& view) {
   if (!view.ExplodeRunning || !view.Model || !view.Cabinet) return false;
-  view.Model->RoomCopyBox.reset();
+  view.Model->RoomCopyShape.reset();
   const TCabinetRecord& r = *view.Cabinet;
   const bool end = view.Animations.StepExplode(view.Model->ExplodeOffset, view.ExplodeDown, r.Milling[MillingItem::Corner45] == 1,
                                                r.Milling[MillingItem::ToekickDetached] == 1);
@@ -105,7 +105,7 @@ void DrawerOpenClick(TView3D& view) {
 
 bool DrawerTick(TView3D& view) {
   if (!view.DrawersRunning || !view.Cabinet) return false;
-  if (view.Model) view.Model->RoomCopyBox.reset();
+  if (view.Model) view.Model->RoomCopyShape.reset();
   if (view.Animations.StepDrawers(view.DrawerOpenDown, view.Cabinet->dims[Dim::DrawerDepth])) view.DrawersRunning = false;
   return true;
 }

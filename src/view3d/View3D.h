@@ -70,6 +70,12 @@ struct TView3D {
   // The view-mode actions "Wire Frame" and "Shop Drawing".
   bool WireFrameMode = false;
   bool ShopDrawing = false;
+  // Where the cabinet camera stood and looked when the shop drawing was
+  // switched on, given back when it is switched off.
+  struct TCameraPose {
+    bool Held = false;
+    scene::TVec3f Position, Direction, Up;
+  } CameraBeforeShopDrawing;
 
   // View flags of the main window. While AwaitingRender is 1 the view takes
   // no presses and no orbit drags; every drawing clears it.

@@ -220,13 +220,22 @@ void ApplyShopDrawing(TView3D& view, TViewModeControls& k, const TDimensionObjec
   SetDimensionTextureMode(o, on ? scene::TTextureMode::Decal : scene::TTextureMode::Modulate);
   LoadPicture(view, c.WDArrow, on ? std::string("DkGreen.jpg") : arrowTextureName);
   ApplyDimensionColour(view, o);
-  // Straight at the front, in the light the view started with, both ways.
+  // The drawing looks straight at the front, in the light the view started
+  // with. Left, the camera is given back as the person had turned it.
   scene::TCamera* cam = view.View.CabinetCamera;
-  FaceCabinetFront(*cam);
-  cam->SetPosition(0, 203.5);
-  cam->SetPosition(1, on ? 0.0 : 1.5);
+  TView3D::TCameraPose& before = view.CameraBeforeShopDrawing;
   const double z = corner45 ? 0.25 : 0.0;
-  cam->SetPosition(2, z);
+  if (on && !before.Held) before = {true, cam->Position, cam->Direction(), cam->Up()};
+  if (!on && before.Held) {
+    cam->Position = before.Position;
+    cam->SetOrientation(scene::TVec3d(before.Direction), scene::TVec3d(before.Up));
+    before.Held = false;
+  } else {
+    FaceCabinetFront(*cam);
+    cam->SetPosition(0, 203.5);
+    cam->SetPosition(1, on ? 0.0 : 1.5);
+    cam->SetPosition(2, z);
+  }
   view.View.SmallCabCamera->SetPosition(2, z);
   c.WDArrow->Visible = !(on && corner45);
   if (!on) ShowDrawersAndDoors(view, k);

@@ -237,32 +237,62 @@ TEST_F(SessionTest, ADamagedArrowPictureNameIsReportedAsDesktopInfs) {
 }
 
 // The steps the Up and Down commands keep within bounds come back within
-// them from the file; a text size that is no number gives the defaults with
-// a message naming the file and the value. The file itself is not touched.
-TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
+// them from the file, and the unit switches as 0 or 1 with one unit on; each
+// value brought is said, by its field and value, and what it is taken as.
+// A text size that is no number gives the defaults with a message naming
+// the file and the value. The file itself is not touched.
+TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThemAndSaid) {
   ASSERT_TRUE(Start());
   TDesktopRecord sound{};
   ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", sound));
   const double inf = std::numeric_limits<double>::infinity();
   constexpr std::int32_t kHuge = 0x7fffffff;
   struct TCase {
+    const char* Name;
     double TextSize;
     std::int32_t Spacing, Zoom, Font;
+    std::uint8_t Fractions, Low, Decimals;
     double WantTextSize;
     std::int32_t WantSpacing, WantZoom, WantFont;
-    const char* Message;  // what the box says of the value; empty: no box
+    TUnitMode WantUnit;
+    bool WantLow;
+    const char* Message;  // the whole box; empty: no box
   } cases[] = {
-      {1.2, 90, 3, 12, 1.2, 90, 3, 12, ""},
-      {1e300, kHuge, -7, kHuge, 1.5, 150, 1, 512, ""},
-      {-96, -5, kHuge, 1, 0.8, 30, 10, 1, ""},
-      {std::nan(""), 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is not a number."},
-      {inf, 90, 3, 12, 1.5, 70, 5, 10, "its 3D text size is infinity."},
+      {"within bounds", 1.2, 90, 3, 12, 0, 0, 1, 1.2, 90, 3, 12, TUnitMode::Decimals, false, ""},
+      {"all too large or small", 1e300, kHuge, -7, kHuge, 1, 1, 0, 1.5, 150, 1, 512, TUnitMode::Fractions, true,
+       "The file \"Desktop.inf\" holds values no command of the program gives: its 3D text size is 1e+300, taken as "
+       "1.5 (0.8 to 1.5); its text spacing is 2147483647, taken as 150 (30 to 150); its print zoom is -7, taken as 1 "
+       "(1 to 10); its viewer font size is 2147483647, taken as 512 (1 to 512); its print font size is 2147483647, "
+       "taken as 512 (1 to 512). The other display preferences are taken as they are."},
+      {"the first", -96, 90, 3, 12, 1, 1, 0, 0.8, 90, 3, 12, TUnitMode::Fractions, true,
+       "The file \"Desktop.inf\" holds values no command of the program gives: its 3D text size is -96, taken as 0.8 "
+       "(0.8 to 1.5). The other display preferences are taken as they are."},
+      {"a middle one", 1.2, 90, 0, 12, 1, 1, 0, 1.2, 90, 1, 12, TUnitMode::Fractions, true,
+       "The file \"Desktop.inf\" holds values no command of the program gives: its print zoom is 0, taken as 1 (1 to "
+       "10). The other display preferences are taken as they are."},
+      {"the last", 1.2, 90, 3, 12, 0, 0, 255, 1.2, 90, 3, 12, TUnitMode::Decimals, false,
+       "The file \"Desktop.inf\" holds values no command of the program gives: its decimals switch is 255, taken as 1 "
+       "(0 or 1). The other display preferences are taken as they are."},
+      {"switches", 1.2, 90, 3, 12, 7, 2, 0, 1.2, 90, 3, 12, TUnitMode::Fractions, true,
+       "The file \"Desktop.inf\" holds values no command of the program gives: its fractions switch is 7, taken as 1 "
+       "(0 or 1); its low resolution switch is 2, taken as 1 (0 or 1). The other display preferences are taken as "
+       "they are."},
+      {"two units", 1.2, 90, 3, 12, 1, 0, 1, 1.2, 90, 3, 12, TUnitMode::Fractions, false,
+       "The file \"Desktop.inf\" holds values no command of the program gives: both its fractions and its decimals "
+       "switch are on, and lengths show as fractions. The other display preferences are taken as they are."},
+      {"no number", std::nan(""), 90, 3, 12, 0, 0, 1, 1.5, 70, 5, 10, TUnitMode::Fractions, true,
+       "The file \"Desktop.inf\" is damaged: its 3D text size is not a number. The display preferences start from "
+       "their defaults."},
+      {"infinity", inf, 90, 3, 12, 0, 0, 1, 1.5, 70, 5, 10, TUnitMode::Fractions, true,
+       "The file \"Desktop.inf\" is damaged: its 3D text size is infinity. The display preferences start from their "
+       "defaults."},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.TextSize);
+    SCOPED_TRACE(c.Name);
     TDesktopRecord d = sound;
     d.TextSize3D = c.TextSize, d.TextSpacing = c.Spacing, d.PrintZoom = c.Zoom;
     d.ViewerFontSize = d.PrintFontSize = c.Font;
+    d.FractionsOn = c.Fractions, d.LowResolution = c.Low, d.DecimalsOn = c.Decimals;
     ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", d));
     const std::string onDisk = ReadWholeFile(Data / "Desktop.inf").value_or("");
     Boxes.Shown.clear();
@@ -274,12 +304,16 @@ TEST_F(SessionTest, DesktopNumbersBeyondTheirBoundsAreBroughtIntoThem) {
     EXPECT_EQ(Desktop.ViewerFontSize, c.WantFont);
     EXPECT_EQ(Desktop.PrintFontSize, c.WantFont);
     EXPECT_EQ(Session.DimTextHeight, c.WantTextSize);
+    EXPECT_EQ(Session.Controls.PrintZoomUp, "Print Zoom Up: " + std::to_string(c.WantZoom));
+    EXPECT_EQ(Fraction1.UnitMode(), c.WantUnit);
+    EXPECT_EQ(Units.FractionSelectChecked, c.WantUnit == TUnitMode::Fractions);
+    EXPECT_EQ(Units.DecimalOnChecked, c.WantUnit == TUnitMode::Decimals);
+    EXPECT_EQ(Units.ResolutionChecked, c.WantLow);
     if (*c.Message) {
       ASSERT_EQ(Boxes.Shown.size(), 1u);
-      EXPECT_NE(Boxes.Shown[0].Message.find("\"Desktop.inf\""), std::string::npos) << Boxes.Shown[0].Message;
-      EXPECT_NE(Boxes.Shown[0].Message.find(c.Message), std::string::npos) << Boxes.Shown[0].Message;
+      EXPECT_EQ(Boxes.Shown[0].Message, c.Message);
     } else {
-      EXPECT_TRUE(Boxes.Shown.empty());
+      EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown[0].Message;
     }
     EXPECT_EQ(ReadWholeFile(Data / "Desktop.inf").value_or(""), onDisk);
   }
@@ -1297,7 +1331,8 @@ TEST_F(SessionTest, AMaterialChangeTheStartCannotFinishIsFinishedByALaterStart) 
       std::vector<std::string> said;
       ASSERT_TRUE(started(first, said));
       const std::string cannot = std::string("Cannot write the file \"") + c.blocked +
-                                 "\". The last change of the material lists could not be finished.";
+                                 "\". A folder stands at its name. The last change of the material lists could not be "
+                                 "finished.";
       EXPECT_NE(std::find(said.begin(), said.end(), cannot), said.end()) << ::testing::PrintToString(said);
       // The record stays, and the new list it could not put in place.
       const auto record = ReadTextList(Data / "MaterialLists.replacing");
@@ -1364,7 +1399,8 @@ TEST_F(SessionTest, AStartThatCannotFinishTheMaterialListsWorksOnTheWholeChanged
   std::vector<std::string> said;
   listen(Wood, said);
   ASSERT_TRUE(Start());
-  EXPECT_EQ(said, std::vector<std::string>{"error: Cannot write the file \"WoodO.inf\". The last change of the "
+  EXPECT_EQ(said, std::vector<std::string>{"error: Cannot write the file \"WoodO.inf\". A folder stands at its name. "
+                                           "The last change of the "
                                            "material lists could not be finished."});
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
   EXPECT_EQ(summary(inUse(Wood)), summary(changed));

@@ -143,12 +143,15 @@ TEST(Fraction, EveryUnitShowsTheSizeTheFilesWrite) {
       {2.5, M, false, "64"},
       {static_cast<double>(2.5f), M, false, "64"},
       {static_cast<double>(41.87f), M, false, "1064"},
-      // 81.24 in. is 2063.50013 mm, and its float is also the float of
-      // 2063.5 mm typed: within a float step of the half, it is the half.
-      {81.24, M, false, "2063"},
-      {static_cast<double>(81.24f), M, false, "2063"},
+      // 81.24 in. is 2063.500127 mm, above the half. Its float is also the
+      // float of 2063.5 mm typed, and the files write it 81.24.
+      {81.24, M, false, "2064"},
+      {static_cast<double>(81.24f), M, false, "2064"},
       {63.5 * 0.03937, M, false, "63"},  // 63.5 mm typed: an exact half stays down
       {static_cast<double>(static_cast<float>(63.5 * 0.03937)), M, false, "63"},
+      // 843.5 mm typed is 33.208595 in., a digit more than its float holds:
+      // the files write it as typed, and it stays down.
+      {static_cast<double>(static_cast<float>(843.5 * 0.03937)), M, false, "843"},
       {701 * 0.03937, M, false, "701"},
       {static_cast<double>(40.38574f), D, false, "40.38"},
       {static_cast<double>(40.38574f), F, true, "40 3/8"},
@@ -172,14 +175,76 @@ TEST(Fraction, EveryUnitShowsTheSizeTheFilesWrite) {
     }
 }
 
+// One rule for whole millimetres: an exact half, a half millimetre typed
+// give or take the roundings of the double that keeps it, rounds down, and
+// anything above it rounds up, however little and however long the length.
+TEST(Fraction, OnlyAnExactHalfMillimetreRoundsDown) {
+  struct Case {
+    const char* name;
+    double inches;
+    const char* text;
+  };
+  const float typed843 = static_cast<float>(843.5 * InchPerMillimetre);
+  const Case cases[] = {
+      {"2.5 in., 63.500127 mm", 2.5, "64"},
+      {"81.24 in., 2063.500127 mm", 81.24, "2064"},
+      {"65.492 in., 1663.500127 mm", 65.492, "1664"},
+      {"2.50001 mm typed", 2.50001 * InchPerMillimetre, "3"},
+      {"843.5 mm typed", 843.5 * InchPerMillimetre, "843"},
+      {"843.5 mm typed, kept by the model", static_cast<double>(typed843), "843"},
+      {"843.5 mm typed, read back from a file", *ParseNumber(FloatText(843.5 * InchPerMillimetre)), "843"},
+      {"a float step above 843.5 mm typed", static_cast<double>(std::nextafter(typed843, 1e9f)), "844"},
+      {"a float step below 843.5 mm typed", static_cast<double>(std::nextafter(typed843, 0.0f)), "843"},
+      {"843.49 mm typed", 843.49 * InchPerMillimetre, "843"},
+      {"843.51 mm typed", 843.51 * InchPerMillimetre, "844"},
+      {"0.5 mm typed", 0.5 * InchPerMillimetre, "0"},
+      {"2063.5 mm typed", 2063.5 * InchPerMillimetre, "2063"},
+      {"1663.5 mm typed", 1663.5 * InchPerMillimetre, "1663"},
+      {"99999.5 mm typed", 99999.5 * InchPerMillimetre, "99999"},
+      {"843.5 mm typed, below 0", -843.5 * InchPerMillimetre, "-843"},
+      {"81.24 in. below 0", -81.24, "-2064"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MillimetreText(c.inches), c.text) << c.name;
+
+  // The millimetre box shows a length in two decimals, the half a person
+  // typed included.
+  struct Offer {
+    const char* name;
+    double inches;
+    const char* text;
+  };
+  const Offer offers[] = {
+      {"843.5 mm typed", 843.5 * InchPerMillimetre, "843.50"},
+      {"4 1/2 in.", 4.5, "114.30"},
+      {"1 1/2 in.", 1.5, "38.10"},
+      {"5 mm typed", 5 * InchPerMillimetre, "5.00"},
+      {"30 in.", 30, "762.00"},
+      {"2499.5 mm typed", 2499.5 * InchPerMillimetre, "2499.50"},
+      {"0.5 mm typed", 0.5 * InchPerMillimetre, "0.50"},
+  };
+  for (const Offer& o : offers) {
+    TFractionInput input;
+    TFractionRequest request;
+    request.Mode = M;
+    request.DataWhole = std::trunc(o.inches);
+    request.DataFraction = o.inches - request.DataWhole;
+    input.Begin(request);
+    EXPECT_EQ(input.EditText(), o.text) << o.name;
+  }
+}
+
 // Every half millimetre from 0.5 to 2499.5, typed in the input window,
-// shows rounded down, as an exact half does: as the window answers it, as
-// the cabinet keeps it (a double of 0.03937 in. to the millimetre, a hair
-// either side of the half) and as the model keeps it (its float, up to half
-// a float step off). Opened again, the window offers the same whole number
-// and, closed unchanged, gives the length back as it was.
+// shows rounded down, as an exact half does: as the window answers it and
+// as the cabinet keeps it (a double of 0.03937 in. to the millimetre, a
+// hair either side of the half). The model keeps it in a float, and the
+// files write the half as it was typed: it shows rounded down there too,
+// except where the float is also the float of a decimal of fewer places
+// (2063.5 mm and 81.24 in.): the files write that decimal, above the half,
+// and every list says what they say. Opened again, the window offers the
+// half in two decimals and, closed untouched, gives the length back as it
+// was.
 TEST(Fraction, EveryHalfMillimetreTypedShowsRoundedDown) {
-  int roundedUp = 0;
+  std::vector<std::string> sharedFloats;
   for (int whole = 0; whole < 2500; ++whole) {
     const std::string typed = std::to_string(whole) + ".5", shown = std::to_string(whole);
     SCOPED_TRACE(typed);
@@ -195,20 +260,34 @@ TEST(Fraction, EveryHalfMillimetreTypedShowsRoundedDown) {
     ASSERT_TRUE(answer.Stored);
     EXPECT_EQ(answer.Text, shown);
     EXPECT_EQ(LengthText(answer.Value, M, false), shown);
-    EXPECT_EQ(LengthText(static_cast<double>(static_cast<float>(answer.Value)), M, false), shown);
-    roundedUp += answer.Text != shown;
+
+    // In inches, (2 x whole + 1) x 3937 / 200000: whole millionths.
+    std::string inches = std::to_string((2 * whole + 1) * 3937LL * 5);
+    if (inches.size() < 7) inches.insert(0, 7 - inches.size(), '0');
+    inches.insert(inches.size() - 6, ".");
+    inches.erase(inches.find_last_not_of('0') + 1);
+    const double kept = static_cast<float>(answer.Value);
+    const std::string written = StoredText(kept);
+    if (written == inches) {
+      EXPECT_EQ(LengthText(kept, M, false), shown);
+    } else {
+      sharedFloats.push_back(typed + " mm, written " + written + " in.");
+      EXPECT_LE(written.size() - written.find('.'), 5u) << written;  // four places or fewer
+    }
+    EXPECT_EQ(LengthText(kept, M, false), LengthText(*ParseNumber(written), M, false));
 
     request.DataWhole = std::trunc(answer.Value);
     request.DataFraction = answer.Value - request.DataWhole;
     input.Begin(request);
-    EXPECT_EQ(input.EditText(), shown);
+    EXPECT_EQ(input.EditText(), typed + "0");
     input.PressEnter();
     EXPECT_EQ(input.Finish().Value, answer.Value);
   }
-  EXPECT_EQ(roundedUp, 0);
-  // A hair more than the lengths' tolerance over the half is over it.
-  EXPECT_EQ(LengthText(843.5 * InchPerMillimetre + 2 * kLengthTolerance, M, false), "844");
-  EXPECT_EQ(LengthText(843.5 * InchPerMillimetre + kLengthTolerance / 2, M, false), "843");
+  // Past 64 in. a float's step is wider than a ten-thousandth.
+  ASSERT_FALSE(sharedFloats.empty());
+  EXPECT_EQ(sharedFloats.front(), "1626.5 mm, written 64.0353 in.");
+  EXPECT_NE(std::find(sharedFloats.begin(), sharedFloats.end(), "2063.5 mm, written 81.24 in."), sharedFloats.end());
+  EXPECT_EQ(sharedFloats.size(), 62u) << sharedFloats.back();
 }
 
 TEST(Fraction, ComponentFormatsInItsUnitModeAndKeepsTheTable) {
@@ -535,14 +614,67 @@ TEST(Fraction, InputWindowShowsTheModeItAsksIn) {
   input.Begin(request);
   EXPECT_EQ(input.Measure(), "Milli Meters:");
   EXPECT_EQ(input.Hint(), "Type whole number here in milli meters.");
-  // The length in whole millimetres, as every other place shows it; closed
-  // untouched, the window gives back the length it was opened with.
-  EXPECT_EQ(input.EditText(), "610");
+  // The length in two decimals; closed untouched, the window gives back
+  // the length it was opened with.
+  EXPECT_EQ(input.EditText(), "609.60");
   EXPECT_EQ(input.PressEnter(), "");
   EXPECT_EQ(input.Finish().Value, 24.0);
   input.Begin(request);
   EXPECT_FALSE(input.ListVisible());
   EXPECT_FALSE(input.AbortEnabled());
+}
+
+// A text typed is the answer, even where it is the very text the box
+// opened on and the length behind that text is finer; a fraction chosen
+// again, or the list switched and switched back, alike. Closed with no key
+// typed and nothing chosen, the box gives the length back as it came.
+TEST(Fraction, WhatIsTypedIsTheAnswerEvenWhereItIsTheTextShown) {
+  struct Case {
+    const char* name;
+    TUnitMode mode;
+    double offered;
+    const char* shown;
+    std::function<void(TFractionInput&)> act;
+    double answer;
+  };
+  const auto type = [](const char* text) { return [text](TFractionInput& in) { in.EditChanged(text); }; };
+  const Case cases[] = {
+      {"114 mm over 114.3 mm", M, 4.5, "114.30", type("114"), 114 * InchPerMillimetre},
+      {"114.30 mm over 114.3 mm", M, 4.5, "114.30", type("114.30"), 114.3 * InchPerMillimetre},
+      {"38.10 mm over 38.1 mm", M, 1.5, "38.10", type("38.10"), 38.1 * InchPerMillimetre},
+      {"843.50 mm over 843.5 mm", M, 843.5 * InchPerMillimetre, "843.50", type("843.50"), 843.5 * InchPerMillimetre},
+      {"34.44 over 34.44875", D, 34.44875, "34.44", type("34.44"), 34.44},
+      {"5 over 5.3, 5/16 chosen", F, 5.3, "5", type("5"), 5.3125},
+      {"5/16 chosen again over 5.3", F, 5.3, "5",
+       [](TFractionInput& in) {
+         in.SelectItem(5);
+         in.SelectItem(4);
+       },
+       5.3125},
+      {"the 1/32 list and back over 5.3", F, 5.3, "5",
+       [](TFractionInput& in) {
+         in.StyleListClick();
+         in.StyleListClick();
+       },
+       5},
+      {"nothing typed, 114.3 mm", M, 4.5, "114.30", [](TFractionInput&) {}, 4.5},
+      {"nothing typed, 34.44875", D, 34.44875, "34.44", [](TFractionInput&) {}, 34.44875},
+      {"nothing typed, 5.3", F, 5.3, "5", [](TFractionInput&) {}, 5.3},
+  };
+  for (const Case& c : cases) {
+    TFractionInput input;
+    TFractionRequest request;
+    request.Mode = c.mode;
+    request.DataWhole = std::trunc(c.offered);
+    request.DataFraction = c.offered - request.DataWhole;
+    input.Begin(request);
+    EXPECT_EQ(input.EditText(), c.shown) << c.name;
+    c.act(input);
+    EXPECT_EQ(input.PressEnter(), "") << c.name;
+    const TFractionAnswer answer = input.Finish();
+    EXPECT_TRUE(answer.Stored) << c.name;
+    EXPECT_EQ(answer.Value, c.answer) << c.name;
+  }
 }
 
 TEST(Fraction, ExecuteStoresOnlyReadableAnswers) {

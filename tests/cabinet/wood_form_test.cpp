@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <cmath>
 #include <cstring>
@@ -223,12 +226,161 @@ TEST_F(WoodFormTest, StartUpFillsTheListsAndShowsTheFirstMaterial) {
 TEST_F(WoodFormTest, ListFilesOfUnequalLengthAreFittedToTheirNames) {
   Write("WoodP.inf", {"3.5"});
   Write("Frac.inf", {"0.75", "1", "0.75", "0.75", "0.25", "0.625", "0.75", "0.5", "9", "9"});
+  Write("Length.inf", {});
   ASSERT_TRUE(form.LoadMaterialLists());
   EXPECT_EQ(form.WoodPrice.size(), 8u);
   EXPECT_EQ(form.FracDat.size(), 8u);
   EXPECT_EQ(form.WoodPrice[7], "0");
-  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(form.LengthList, (std::vector<std::string>{"96"}));
+  // Each file is named, with its lines and the names they should match.
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "The material list files in the data folder do not have the same number of lines: "
+                          "\"WoodP.inf\" has 1 line for the 8 materials of \"WoodM.inf\"; \"Frac.inf\" has 10 "
+                          "lines for the 8 materials of \"WoodM.inf\"; \"Length.inf\" has 0 lines for the 1 sheet of "
+                          "\"Selected.inf\". Missing lines were filled in and lines past the names are not used; "
+                          "they stay in their files."}));
+  EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(Read("WoodP.inf").size(), 1u);  // the files stay until the next change
+}
+
+// A number of a material list that is none (random bytes, "nan", a sheet of
+// 0 or of no length the program takes) is said at start-up by its file,
+// its line, its value and its material, with what the program does about
+// it: the lists and the files keep the line as it stands, and a sheet size
+// that is none gives the default sheet, never a sheet of 0.
+TEST_F(WoodFormTest, DamagedNumbersOfTheMaterialListsAreSaidByFileLineAndValue) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> lines;
+    std::string error;  // empty: nothing said
+    const char* width;  // what the "Size" tab shows of the first special entry
+    const char* length;
+  } cases[] = {
+      {"Length.inf", {"120", "96", "120"}, "", "Width: 60", "Length: 120"},
+      {"Length.inf", {"nan", "96", "120"},
+       "The file \"Length.inf\" is damaged: line 1, \"nan\", holds no sheet length for \"Birch Ply-3/4\". Its sheet "
+       "is taken as the default sheet, 48 x 96, until its length is changed on the \"Size\" tab. The file is left as "
+       "it is.",
+       "Width: 48", "Length: 96"},
+      {"Width.inf", {"60", "-5", "60"},
+       "The file \"Width.inf\" is damaged: line 2, \"-5\", holds no sheet width for \"OakRidge Ply-1/2\". Its sheet "
+       "is taken as the default sheet, 48 x 96, until its width is changed on the \"Size\" tab. The file is left as it "
+       "is.",
+       "Width: 60", "Length: 120"},
+      {"Length.inf", {"0", "96", "1e999"},
+       "The file \"Length.inf\" is damaged: 2 of its lines hold no sheet length, the first line 1, \"0\", for \"Birch "
+       "Ply-3/4\". Their sheets are taken as the default sheet, 48 x 96, until their lengths are changed on the "
+       "\"Size\" tab. The file is left as it is.",
+       "Width: 48", "Length: 96"},
+      {"WoodP.inf", {"nan", "4.25", "4", "55", "20", "3", "5", "30"},
+       "The file \"WoodP.inf\" is damaged: line 1, \"nan\", holds no price for \"Oak-3/4\". It has no price until its "
+       "price is changed on the \"Material\" tab. The file is left as it is.",
+       "Width: 60", "Length: 120"},
+      {"WoodP.inf", {"3.5", "4.25", "4", "\xee\x80\x80\x01", "20", "-3", "5", "30"},
+       "The file \"WoodP.inf\" is damaged: 2 of its lines hold no price, the first line 4, \"????\", for \"Birch "
+       "Ply-3/4\". Those materials have no price until their prices are changed on the \"Material\" tab. The file is "
+       "left as it is.",
+       "Width: 60", "Length: 120"},
+      {"Frac.inf", {"0.75", "1", "0.75", "0.75", "0.25", "0.625", "0.75", "1/2"},
+       "The file \"Frac.inf\" is damaged: line 8, \"1/2\", holds no thickness for \"OakRidge Ply-1/2\". It cannot be "
+       "set on the cabinet's parts until it is added again with its thickness on the \"Material\" tab. The file is "
+       "left as it is.",
+       "Width: 60", "Length: 120"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.error);
+    WriteFixture();
+    Write("Selected.inf", {"Birch Ply-3/4", "OakRidge Ply-1/2", "Red Oak-3/4"});
+    Write("SelectedReal.inf", {"Birch Ply-0.75", "OakRidge Ply-0.5", "Red Oak-0.75"});
+    Write("Width.inf", {"60", "60", "60"});
+    Write("Length.inf", {"120", "96", "120"});
+    Write(c.file, c.lines);
+    const std::string before = ReadWholeFile(dir / c.file).value_or("");
+    errors.clear();
+    messages.clear();
+    TWoodForm fresh;
+    fresh.SetDataFolder(dir);
+    fresh.Services = form.Services;
+    ASSERT_TRUE(fresh.LoadMaterialLists());
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+      EXPECT_EQ(errors, std::vector<std::string>{c.error});
+    }
+    EXPECT_EQ(fresh.Controls.SelectedWidth, c.width);
+    EXPECT_EQ(fresh.Controls.SelectedLength, c.length);
+    // Nothing is mended behind the person's back: the line stays in memory
+    // and in its file.
+    const std::vector<std::string>& kept = std::string_view(c.file) == "Length.inf"  ? fresh.LengthList
+                                           : std::string_view(c.file) == "Width.inf" ? fresh.WidthList
+                                           : std::string_view(c.file) == "WoodP.inf" ? fresh.WoodPrice
+                                                                                     : fresh.FracDat;
+    EXPECT_EQ(kept, c.lines);
+    EXPECT_EQ(ReadWholeFile(dir / c.file).value_or(""), before);
+  }
+}
+
+// Grains.inf, which the program never writes, cut short in the middle of its
+// last line, or holding lines of no grain, is said at start-up, and what is
+// no grain is not offered in the grain lists; a last line without its line
+// end that names a wood of the "Wood" folder (its build file or its
+// picture) is whole. The file stays as it is.
+TEST_F(WoodFormTest, ADamagedGrainsListIsSaidAtStartUp) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string cut;  // after the last line end
+    std::vector<std::string> offered;
+    std::string error;  // empty: nothing said
+  } cases[] = {
+      {{"Oak", "Maple", "Cherry"}, "", {"Oak", "Maple", "Cherry"}, ""},
+      {{"Oak", "Maple"}, "Cherry", {"Oak", "Maple", "Cherry"}, ""},
+      {{"Oak", "Cherry"}, "Maple", {"Oak", "Cherry", "Maple"}, ""},
+      {{"Oak", "Maple"},
+       "Che",
+       {"Oak", "Maple"},
+       "The file \"Grains.inf\" ends in the middle of a line: its last line, \"Che\", names no wood of the \"Wood\" "
+       "folder. The file seems cut short, and the grains it named after that line are not known; that line is not used, "
+       "and the grains its other lines name are offered. The file is left as it is."},
+      {{"Oak"},
+       "Ch\xef\xbf\xbe",
+       {"Oak"},
+       "The file \"Grains.inf\" ends in the middle of a line: its last line, \"Ch???\", names no wood of the \"Wood\" "
+       "folder. The file seems cut short, and the grains it named after that line are not known; that line is not used, "
+       "and the grains its other lines name are offered. The file is left as it is."},
+      {{"Oak", std::string("\x01\x02" "Ash\x00", 6), "Maple"},
+       "",
+       {"Oak", "Maple"},
+       "The file \"Grains.inf\" is damaged: line 2, \"??Ash?\", holds no grain name. It is not used; the grains its "
+       "other lines name are offered."},
+      {{},
+       "",
+       {},
+       "The file \"Grains.inf\" is empty: it names no grain, so no wood can be chosen for a cabinet. The file is left "
+       "as it is."},
+  };
+  ASSERT_TRUE(WriteFileAtomic(dir / "Wood" / "Cherry.kbl", std::string(1688, '\0')));
+  ASSERT_TRUE(WriteFileAtomic(dir / "Wood" / "Maple.jpg", "picture"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::string bytes;
+    for (const std::string& line : c.lines) bytes += line + "\r\n";
+    bytes += c.cut;
+    ASSERT_TRUE(WriteFileAtomic(dir / "Grains.inf", bytes));
+    errors.clear();
+    TWoodForm fresh;
+    fresh.SetDataFolder(dir);
+    fresh.Services = form.Services;
+    ASSERT_TRUE(fresh.LoadMaterialLists());
+    EXPECT_EQ(fresh.Controls.WoodTexture, c.offered);
+    EXPECT_EQ(fresh.Controls.FurnishWood, c.offered);
+    EXPECT_EQ(fresh.Controls.DoorWay, c.offered);
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+      EXPECT_EQ(errors, std::vector<std::string>{c.error});
+    }
+    EXPECT_EQ(ReadWholeFile(dir / "Grains.inf"), bytes);
+  }
 }
 
 TEST_F(WoodFormTest, LinesPastAShortNamesListStayInTheirFiles) {
@@ -320,8 +472,9 @@ TEST_F(WoodFormTest, AddingAMaterialAppendsOrMovesItToTheEnd) {
 }
 
 // One board has one name whatever unit the shop works in: Add finds the
-// same kind and thickness in any unit mode, names a new thickness without
-// rounding it to another board, and says what it did.
+// same kind and thickness in any unit mode, names a new thickness by its
+// text in the unit it is added in where that text is the thickness, never
+// by a text rounded to another board's, and says what it did.
 TEST_F(WoodFormTest, AddNamesABoardByItsExactThicknessInEveryUnitMode) {
   const std::function<std::string(double)> decimals = [](double v) { return DecimalLengthText(v); };
   const std::function<std::string(double)> millimetres = [](double v) { return MillimetreText(v); };
@@ -339,8 +492,11 @@ TEST_F(WoodFormTest, AddNamesABoardByItsExactThicknessInEveryUnitMode) {
        "\"Oak-3/4\" is in the material list already; its price is now 3.5."},
       {"decimals", &decimals, 0.875, 9, "Oak-7/8", "Added \"Oak-7/8\" to the material list."},
       {"fractions", &fractions, 0.7, 9, "Oak-0.7", "Added \"Oak-0.7\" to the material list."},
-      {"millimetres", &millimetres, 19 * InchPerMillimetre, 9, "Oak-0.74803",
-       "Added \"Oak-0.74803\" to the material list."},
+      {"millimetres", &millimetres, 19 * InchPerMillimetre, 9, "Oak-19", "Added \"Oak-19\" to the material list."},
+      {"millimetres", &millimetres, 18.3 * InchPerMillimetre, 9, "Oak-0.720471",
+       "Added \"Oak-0.720471\" to the material list."},
+      {"decimals", &decimals, 0.6, 9, "Oak-0.60", "Added \"Oak-0.60\" to the material list."},
+      {"fractions", &fractions, 1.25, 9, "Oak-1 1/4", "Added \"Oak-1 1/4\" to the material list."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + " " + FormatNumber(c.thickness));
@@ -478,6 +634,71 @@ TEST_F(WoodFormTest, AKillAtAnyRenameOfAGroupLeavesEveryEntryItsOwnLines) {
       EXPECT_FALSE(fs::exists(dir / "MaterialLists.replacing"));
     }
   }
+}
+
+// What a person keeps at the name of the material lists' commit record (a
+// file of theirs, a link, a pipe, a folder) is not the program's: no start
+// reads it as an unfinished change or says one, every material change is
+// written, across a new start too, and it stays as the person left it.
+TEST_F(WoodFormTest, WhatAPersonKeepsAtTheListsRecordsNameHoldsNoChangeBack) {
+  const fs::path record = dir / kMaterialListsRecord;
+  const fs::path elsewhere = dir.parent_path() / (dir.filename().string() + "-notes");
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a file of the person's",
+       [&] { std::ofstream(record, std::ios::binary) << "MyNotes.txt\r\nTemplates/Door.dxf\r\n"; }},
+      {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, record); }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }},
+      {"a folder", [&] { fs::create_directory(record); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFixture();
+    std::ofstream(elsewhere) << "the person's";
+    c.plant();
+    struct stat planted {};
+    ASSERT_EQ(::lstat(record.c_str(), &planted), 0);
+    for (const double thickness : {1.5, 1.25}) {
+      // A start, then an Add of a new size.
+      TWoodForm next;
+      std::vector<std::string> said;
+      next.Services = form.Services;
+      next.Services.ShowInformation = [&](const std::string& t) { said.push_back(t); };
+      next.Services.ShowError = [&](const std::string& t) { said.push_back(t); };
+      next.SetDataFolder(dir);
+      next.SetCabinet(cabinet);
+      next.Controls.SubStringDown = true;
+      ASSERT_TRUE(next.LoadMaterialLists());
+      EXPECT_EQ(said, std::vector<std::string>{});
+      said.clear();
+      const auto& items = next.Controls.SelectionEditor;
+      const auto oak = std::find_if(items.begin(), items.end(), [](const auto& i) { return i.Text == "Oak-1"; });
+      ASSERT_NE(oak, items.end());
+      next.Controls.SelectionEditorIndex = static_cast<int>(oak - items.begin());
+      next.ListBox1Change();
+      answers = {thickness};
+      next.ThicknessClick();
+      next.AddMaterialClick();
+      EXPECT_EQ(Read("WoodM.inf").back(), thickness == 1.5 ? "Oak-1 1/2" : "Oak-1 1/4");
+      EXPECT_EQ(Read("WoodP.inf").size(), Read("WoodM.inf").size());
+    }
+    struct stat now {};
+    ASSERT_EQ(::lstat(record.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, planted.st_ino);
+    EXPECT_EQ(now.st_mode, planted.st_mode);
+    if (S_ISREG(now.st_mode)) {
+      EXPECT_EQ(ReadWholeFile(record), "MyNotes.txt\r\nTemplates/Door.dxf\r\n");
+    }
+    EXPECT_EQ(ReadWholeFile(elsewhere), "the person's");
+    if (fs::is_directory(record)) {
+      EXPECT_TRUE(fs::is_empty(record));
+    }
+    fs::remove_all(record);
+  }
+  fs::remove(elsewhere);
 }
 
 TEST_F(WoodFormTest, WithSubStringUpOnlyTheGrainsMaterialsAreShown) {
@@ -703,6 +924,7 @@ TEST_F(WoodFormTest, SetFacesChangesTheFaceThicknessesButNotTheBuildMaterials) {
 
 // A thickness in Frac.inf that is no length (not a number, not above 0, or
 // longer than the input window takes) never reaches the cabinet.
+// The refusal names the file, the line and the value a person can mend.
 TEST_F(WoodFormTest, AListedThicknessThatIsNoLengthIsNotGivenToTheCabinet) {
   for (const char* thick : {"nan", "-0.75", "1e300", "100000000", "0.8"}) {
     SCOPED_TRACE(thick);
@@ -714,7 +936,14 @@ TEST_F(WoodFormTest, AListedThicknessThatIsNoLengthIsNotGivenToTheCabinet) {
     form.SetFacesClick();
     const bool sound = std::string(thick) == "0.8";
     EXPECT_EQ(cabinet.thk[Category::CabinetFaceFrame], sound ? 0.8 : 0.5);
-    EXPECT_EQ(messages.size(), sound ? 0u : 1u);
+    if (sound) {
+      EXPECT_TRUE(messages.empty()) << messages.front();
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{"Line 3 of \"Frac.inf\", \"" + std::string(thick) +
+                                                   "\", holds no thickness for \"Maple-3/4\". It cannot be set on the "
+                                                   "cabinet's parts until it is added again with its thickness on the "
+                                                   "\"Material\" tab."});
+    }
   }
 }
 

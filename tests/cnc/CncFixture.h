@@ -28,6 +28,20 @@ inline std::string ReadBytes(const fs::path& path) {
   return s.str();
 }
 
+// What the records of the program's at the names a record of `base` takes
+// in `folder` hold after their first line, which ties each to the
+// program, one after the other; "no record of the program's" where there
+// is none.
+inline std::string OwnRecordsIn(const fs::path& folder, std::string_view base, std::string_view kind) {
+  const int fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "no folder";
+  std::string text;
+  const std::vector<std::string> names = FindOwnRecords(fd, base, kind);
+  for (const std::string& name : names) text += ReadOwnRecordIn(fd, name, kind).value_or("?");
+  ::close(fd);
+  return names.empty() ? "no record of the program's" : text;
+}
+
 // CRLF-separated items of a file.
 inline std::vector<std::string> Items(const std::string& bytes) {
   std::vector<std::string> out;

@@ -1384,6 +1384,86 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
   EXPECT_TRUE(fs::is_regular_file(out / "Birch ply-0.75-1.dxf")) << "the sheet";
 }
 
+// A DXF run into a DXF folder this user may not write in (read-only), or
+// one the system will not let be changed (immutable), from the start: not
+// a file is written, not even the record that names them, and the
+// warning gives the reason as the system gave it for that record, as it
+// does for a file.
+TEST_F(DxfFiles, ARunIntoAFolderThatCannotBeWrittenFromTheStartSaysWhy) {
+  const fs::path out = Dxf.OutputFolder();
+  struct Case {
+    const char* what;
+    bool readOnly;  // else immutable: the system refuses every file made there
+    std::string why;
+  };
+  const Case cases[] = {
+      {"read-only", true, ". Its folder \"DXFFolder\" is read-only."},
+      {"immutable", false, ". The system does not allow its folder \"DXFFolder\" to be changed (Operation not permitted)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    const auto run = [&] {
+      TDXF dxf;
+      TWoodDims part{10, 5, 0.75, "Birch ply-3/4", 0};
+      dxf.FilePath = Data;
+      dxf.WoodDims = &part;
+      dxf.Enable = true;
+      dxf.StartRun();
+      dxf.DXFOut = "Birch ply-0.75";
+      for (const char* name : {"P1-A1", "P2-A1"}) WriteLabelled(dxf, name, "part");
+      return EndRunAndTakeProblems(dxf, nullptr);
+    };
+    std::string told;
+    if (c.readOnly) {
+      test::GiveToUnprivileged(Root);
+      ::chmod(out.c_str(), 0555);
+      told = test::RunUnprivileged(run);
+      ::chmod(out.c_str(), 0755);
+    } else {
+      SetWriteStepFault([](TWriteStep step, const std::string&) { return step == TWriteStep::Make ? EPERM : 0; });
+      told = run();
+      SetWriteStepFault({});
+    }
+    EXPECT_EQ(told, "2 DXF file(s) could not be written, the first: " + (out / "Birch ply-0.75" / "P1-A1.dxf").string() +
+                        c.why);
+    EXPECT_TRUE(fs::is_empty(out));
+  }
+}
+
+// The program closed (its DXF output cleared, as the close does) when the
+// run's files in one folder cannot be removed: that folder was made
+// read-only meanwhile. Those files stay named in the run's record, which
+// stays; the next start, once the folder may be changed, takes them out,
+// and then the record.
+TEST_F(DxfFiles, FilesTheCloseCannotRemoveStayNamedForTheNextStart) {
+  const fs::path out = Dxf.OutputFolder(), held = out / "Birch ply-0.75";
+  test::GiveToUnprivileged(Root);
+  const std::string left = test::RunUnprivileged([&] {
+    TDXF dxf;
+    TWoodDims part{10, 5, 0.75, "Birch ply-3/4", 0};
+    dxf.FilePath = Data;
+    dxf.WoodDims = &part;
+    dxf.Enable = true;
+    dxf.StartRun();
+    dxf.DXFOut = "Birch ply-0.75";
+    for (const char* name : {"P1-A1", "P2-A1"}) WriteLabelled(dxf, name, "part");
+    dxf.EndRun();
+    ::chmod(held.c_str(), 0555);
+    (void)dxf.ClearOutput();
+    std::string names;
+    for (const std::string& name : FilesBelow(held)) names += name + " ";
+    return names + std::to_string(RunRecords(out).size()) + " record";
+  });
+  ::chmod(held.c_str(), 0755);
+  EXPECT_EQ(left, "P1-A1.dxf P2-A1.dxf 1 record");
+  // The next start.
+  EXPECT_FALSE(RemoveUnfinishedRun(out));
+  EXPECT_EQ(FilesBelow(out), std::vector<std::string>{});
+  EXPECT_EQ(RunRecords(out), std::vector<fs::path>{});
+}
+
 // Part files and nest sheets that cannot be written (a folder standing at
 // each name): the warning before the nesting counts the part files missing
 // then, the nesting's own warning counts its sheets, and the closing

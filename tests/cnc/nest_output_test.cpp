@@ -1,8 +1,6 @@
 // The nesting output without its window: label layout, sheet pages, the
 // sheet drawing, saving a nest, label sheets; and the CNC settings file.
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -33,6 +31,10 @@ const char* const kFormat = "Columns,150,2700\r\nTop,150\r\nGap,40\r\nSpacing,70
                             "PrintScale,50\r\n";
 
 using NestOutput = TempDataFolder;
+
+// What the nest folder's record holds after the line that ties it to the
+// program.
+std::string NestRecord(const fs::path& folder) { return OwnRecordsIn(folder, kSavedNestRecord, kSavedNestKind); }
 
 // LableFormat.txt of a shop that sets its "Spacing" to `spacing`, read.
 TLabelFormat SpacedFormat(const fs::path& data, const char* spacing) {
@@ -636,11 +638,20 @@ TEST_F(NestOutput, SaveNestCopiesIntoTheProjectFolderAndNeverOutsideIt) {
   EXPECT_FALSE(fs::exists(saves / "Birch ply-0.75-1.dxf"));
 
   // Links left where a save puts a sheet, at its name and at its
-  // temporary name, are replaced, never written through.
+  // temporary name, are never written through: one at the sheet's name is
+  // no file a nest's files go in with, and the save says so and changes
+  // nothing; once it is gone, the sheet is saved there.
   {
     fs::create_directories(Root / "outside");
     Dxf.DXFProject = "Kitchen.kpJ";
     test::TPlantedLinks links(saves / "Kitchen" / "Birch ply-0.75-1.dxf", Root / "outside");
+    const TNestMessage refused = SaveNest(Dxf);
+    EXPECT_EQ(refused.Kind, TNestMessageKind::Error);
+    EXPECT_EQ(refused.Text, "The nest was not saved: " + links.Target.string() +
+                                " could not be copied. A link stands at its name. Nothing was written or taken out.");
+    EXPECT_TRUE(links.OutsideUnchanged());
+    EXPECT_TRUE(fs::is_symlink(links.Target));
+    fs::remove(links.Target);
     EXPECT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
     EXPECT_TRUE(links.OutsideUnchanged());
     EXPECT_TRUE(links.TargetReplaced());
@@ -681,7 +692,7 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
   EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf",
                                                           "Birch ply-0.75-2.dxf", "Reverse/", "Reverse/Door-A1.dxf"}));
   // Each file by its name, size and CRC-32.
-  EXPECT_EQ(ReadBytes(folder / kSavedNestRecord),
+  EXPECT_EQ(NestRecord(folder),
             "Birch ply-0.75-1.dxf\t44\tf1bbe02c\r\nBirch ply-0.75-2.dxf\t44\tf1bbe02c\r\n"
             "Reverse/Door-A1.dxf\t44\tf1bbe02c\r\n");
 
@@ -708,7 +719,7 @@ TEST_F(NestOutput, SavingANestTakesOutTheFilesOfTheNestSavedThereBeforeAndNothin
   EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-5.dxf",
                                                           "Notes.txt", "Notes.txt.tmp12", "Oak-0.75-9.dxf"}));
   EXPECT_EQ(ReadBytes(Root / "outside" / "Kept.dxf"), empty);
-  EXPECT_EQ(ReadBytes(folder / kSavedNestRecord), "Birch ply-0.75-1.dxf\t44\tf1bbe02c\r\n");
+  EXPECT_EQ(NestRecord(folder), "Birch ply-0.75-1.dxf\t44\tf1bbe02c\r\n");
 
   // No sheet to save: nothing is taken out.
   const std::vector<std::string> one = Dxf.NestedFiles;
@@ -756,15 +767,19 @@ class NestSavedBefore : public NestOutput {
     return "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nSheet " + std::to_string(n) + "\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   }
   fs::path Source(int n) const { return Data / "DXFFolder" / ("Birch ply-0.75-" + std::to_string(n) + ".dxf"); }
-  // The nest of three sheets saved into a folder of its own, then the nest
-  // of sheet 1 made.
-  void SaveThreeSheetsThenMakeOne() {
+  // The nest of three sheets saved into a folder of its own (`first` done
+  // to the folder before), then the nest of sheet 1 made.
+  void SaveThreeSheetsThenMakeOne(const std::function<void()>& first = {}) {
     fs::remove_all(Folder);
+    if (first) {
+      fs::create_directories(Folder);
+      first();
+    }
     Dxf.NestedFiles.clear();
     for (int n : {1, 2, 3}) Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
     Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
     ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
-    ASSERT_EQ(ReadBytes(Folder / kSavedNestRecord),
+    ASSERT_EQ(NestRecord(Folder),
               "Birch ply-0.75-1.dxf\t58\t86dfdaf4\r\nBirch ply-0.75-2.dxf\t58\tbfa777b4\r\n"
               "Birch ply-0.75-3.dxf\t58\ta88f1374\r\nReverse/Door-A1.dxf\t58\t3f9cfcf4\r\n");
     Dxf.NestedFiles.resize(1);
@@ -777,7 +792,7 @@ class NestSavedBefore : public NestOutput {
 
 TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
   const std::string planted = std::string(kTemporaryRecord) + "-4194305-77";
-  const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nEOF\r\n";
+  const std::string mine = "0\r\nSECTION\r\n2\r\nENTITIES\r\n999\r\nmoved the dado by hand\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> change;
@@ -849,7 +864,7 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
     EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-1.dxf"), Sheet(1));
     std::vector<std::string> recorded = {"Birch ply-0.75-1.dxf\t58\t86dfdaf4"};
     recorded.insert(recorded.end(), c.recorded.begin(), c.recorded.end());
-    EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)), recorded);
+    EXPECT_EQ(Items(NestRecord(Folder)), recorded);
     // What stays is as the person left it, byte for byte.
     const bool byHand = std::string(c.what).find("by hand") != std::string::npos;
     const std::vector<std::pair<fs::path, std::string>> theirs = {
@@ -886,9 +901,10 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
     EXPECT_EQ(ReadBytes(Folder / name), sameSize);
   }
 
-  // A save killed before each of its renames leaves a copy under a
-  // temporary name, named in its record of temporaries: the next save
-  // takes it out, and nothing else.
+  // A save killed before each of its renames leaves its copy under a
+  // temporary name, and a second name of the sheet that copy replaces,
+  // both named in its record of temporaries: the next save takes them
+  // out, and nothing else.
   for (int kill : {0, 1}) {
     SCOPED_TRACE(kill);
     SaveThreeSheetsThenMakeOne();
@@ -896,7 +912,7 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
     ASSERT_TRUE(test::KilledBeforeRename(kill, [&] { (void)SaveNest(Dxf); }));
     const std::vector<std::string> left = FilesBelow(Folder);
     EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.find(".tmp") != n.npos; }),
-              2)
+              3)
         << ::testing::PrintToString(left);
     ASSERT_EQ(SaveNest(Dxf).Kind, TNestMessageKind::Information);
     EXPECT_EQ(FilesBelow(Folder),
@@ -921,27 +937,12 @@ TEST_F(NestSavedBefore, OnlyWhatTheProgramWroteGoesAndOnlyAsItWroteIt) {
   fs::permissions(Folder / "Birch ply-0.75-1.dxf", fs::perms::owner_read);
   const TNestMessage refused = SaveNest(Dxf);
   EXPECT_EQ(refused.Kind, TNestMessageKind::Error);
-  EXPECT_EQ(refused.Text, "The nest was not saved completely: " + (Folder / "Birch ply-0.75-1.dxf").string() +
-                              " could not be copied. It is read-only.");
+  EXPECT_EQ(refused.Text, "The nest was not saved: " + (Folder / "Birch ply-0.75-1.dxf").string() +
+                              " could not be copied. It is read-only. Nothing was written or taken out.");
   EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-1.dxf"), mine);
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf",
                                                           "Birch ply-0.75-3.dxf", "Reverse/", "Reverse/Door-A1.dxf"}));
 
-  // A record that is a link to a list elsewhere is not read: nothing is
-  // written or taken out, the list and the files it names included.
-  SaveThreeSheetsThenMakeOne();
-  Write(Root / "outside" / "list.txt", "Birch ply-0.75-2.dxf\r\nBirch ply-0.75-3.dxf\r\n");
-  fs::remove(Folder / kSavedNestRecord);
-  fs::create_symlink(Root / "outside" / "list.txt", Folder / kSavedNestRecord);
-  const TNestMessage linked = SaveNest(Dxf);
-  EXPECT_EQ(linked.Kind, TNestMessageKind::Error);
-  EXPECT_EQ(linked.Text, "The nest was not saved: " + (Folder / kSavedNestRecord).string() +
-                             ", the record of the files the program saves there, is a link. Nothing was written or "
-                             "taken out, and it stays as it is: take it out of the folder, then save again.");
-  EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf", "Birch ply-0.75-2.dxf",
-                                                          "Birch ply-0.75-3.dxf", "Reverse/", "Reverse/Door-A1.dxf"}));
-  for (int n : {1, 2, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
-  EXPECT_EQ(ReadBytes(Root / "outside" / "list.txt"), "Birch ply-0.75-2.dxf\r\nBirch ply-0.75-3.dxf\r\n");
 }
 
 // A sheet the program saved and the person corrected by hand since, at a
@@ -1004,14 +1005,14 @@ TEST_F(NestSavedBefore, AFileTheProgramDidNotSaveAsItStandsIsWrittenOverOnlyOnTh
     EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-4.dxf"), c.theirsStay ? drawn : Sheet(4));
     EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-3.dxf"), Sheet(3));
     if (c.answer == TBoxButton::Yes) {
-      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)).size(), 5u);
+      EXPECT_EQ(Items(NestRecord(Folder)).size(), 5u);
     } else if (c.said.empty()) {
       EXPECT_EQ(m.Kind, TNestMessageKind::None);
       EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-1.dxf"), Sheet(1));
     } else {
       // Named no more: the next save keeps them again, as files the
       // program did not save there.
-      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)),
+      EXPECT_EQ(Items(NestRecord(Folder)),
                 (std::vector<std::string>{"Birch ply-0.75-1.dxf\t58\t86dfdaf4", "Birch ply-0.75-3.dxf\t58\ta88f1374",
                                           "Reverse/Door-A1.dxf\t58\t3f9cfcf4"}));
       EXPECT_EQ(SaveNest(Dxf).Text,
@@ -1082,41 +1083,27 @@ TEST_F(NestSavedBefore, ASheetCorrectedWhileTheQuestionIsOpenIsNotWrittenOver) {
     EXPECT_EQ(ReadBytes(Folder / "Birch ply-0.75-4.dxf"),
               c.corrected == 4 ? mine : c.button == TBoxButton::Yes ? Sheet(4) : drawn);
     for (int n : {1, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
-    const std::vector<std::string> record = Items(ReadBytes(Folder / kSavedNestRecord));
+    const std::vector<std::string> record = Items(NestRecord(Folder));
     EXPECT_TRUE(std::none_of(record.begin(), record.end(),
                              [&](const std::string& line) { return line.rfind(corrected, 0) == 0; }))
-        << ReadBytes(Folder / kSavedNestRecord);
+        << NestRecord(Folder);
     const std::string next = SaveNest(Dxf).Text;
     EXPECT_NE(next.find("\r" + corrected + ": the program did not save it there."), std::string::npos) << next;
     EXPECT_EQ(ReadBytes(Folder / corrected), mine);
   }
 }
 
-// Sets or clears the immutable flag of a file, as chattr +i and -i do;
-// false where this user or the file system cannot.
-bool SetImmutable(const fs::path& file, bool on) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(fd);
-  return done;
-}
-
 // A sheet the file system will not let go (immutable, as chattr +i makes
-// it) is no read-only sheet of the person's: it could not be taken out, it
-// stays named in the record, and the next save takes it out once it can.
+// it: the system's refusal of its removal stands in for that, so every
+// machine shows it alike, whoever runs the tests) is no read-only sheet of
+// the person's: it could not be taken out, it stays named in the record,
+// and the next save takes it out once it can.
 TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
   SaveThreeSheetsThenMakeOne();
-  const fs::path held = Folder / "Birch ply-0.75-2.dxf";
-  if (!SetImmutable(held, true)) GTEST_SKIP() << "this user or file system cannot make a file immutable";
+  SetNestRemovalFault([](const std::string& n) { return n == "Birch ply-0.75-2.dxf" ? EPERM : 0; });
   const std::string said = SaveNest(Dxf).Text;
-  const std::string record = ReadBytes(Folder / kSavedNestRecord);
-  ASSERT_TRUE(SetImmutable(held, false));
+  const std::string record = NestRecord(Folder);
+  SetNestRemovalFault({});
   EXPECT_EQ(said, Saved() + "\r\r2 files of the nest saved there before were taken out.\r\rNot taken out:\rBirch "
                             "ply-0.75-2.dxf: it could not be taken out (Operation not permitted); the next save tries "
                             "again.");
@@ -1125,6 +1112,98 @@ TEST_F(NestSavedBefore, AnImmutableSheetCouldNotBeTakenOutAndStaysRecorded) {
   EXPECT_EQ(SaveNest(Dxf).Text,
             Saved() + "\r\r1 file of the nest saved there before was taken out: the folder holds this nest alone.");
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
+}
+
+// The nest saved, then one of its sheets changed in the DXF folder after the
+// run wrote it, and the same nest saved again: that sheet is named as not
+// saved, and not a byte of the changed file is copied; the copy the first
+// save made of it, as the run wrote it, is this nest's and stays, named in
+// the record, so the folder still holds the whole nest.
+TEST_F(NestSavedBefore, ASheetChangedInTheDxfFolderKeepsTheCopyThisNestSavedBefore) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+  };
+  const Case cases[] = {
+      // Another file with the very bytes of the sheet: only which file
+      // stands there tells it.
+      {"another file put at the sheet's name",
+       [](const fs::path& sheet) {
+         const fs::path put = sheet.string() + ".new";
+         Write(put, Sheet(2));
+         fs::rename(put, sheet);
+       }},
+      // The same file, written over in place with as many bytes: only
+      // what it holds tells it.
+      {"the sheet edited in place at the same size",
+       [](const fs::path& sheet) {
+         std::fstream edit(sheet, std::ios::in | std::ios::out | std::ios::binary);
+         edit.seekp(static_cast<std::streamoff>(Sheet(2).find("Sheet 2") + 6));
+         edit << '7';
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int n : {1, 2, 3}) WriteAsTheRun(Dxf, Source(n), Sheet(n));
+    fs::remove_all(Folder);
+    Dxf.NestedFiles.clear();
+    for (int n : {1, 2, 3}) Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+    Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+    ASSERT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + Folder.string() +
+                                      "\r\r3 sheet files of this nest, and 1 reverse-side file in Reverse.");
+    const std::vector<std::string> record = Items(NestRecord(Folder));
+    c.change(Source(2));
+    EXPECT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + Folder.string() +
+                                      "\r\r2 sheet files of this nest, and 1 reverse-side file in Reverse.\r\rNot "
+                                      "saved:\rBirch ply-0.75-2.dxf: it was changed since the DXF run wrote it; the "
+                                      "copy saved there before as the run wrote it stays.");
+    EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf",
+                                                            "Birch ply-0.75-2.dxf", "Birch ply-0.75-3.dxf", "Reverse/",
+                                                            "Reverse/Door-A1.dxf"}));
+    for (int n : {1, 2, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
+    std::vector<std::string> recorded = Items(NestRecord(Folder));
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(recorded, record);
+  }
+}
+
+// A save of a nest of three sheets and a reverse-side file killed as it
+// puts them in place: before its first sheet, between its sheets, and
+// before its reverse-side file. The folder says meanwhile that a save is
+// not finished (its commit record stands there), and the next start, or
+// the next save, finishes it: the folder then holds the whole nest.
+TEST_F(NestSavedBefore, ASaveKilledBetweenItsSheetsLeavesTheWholeNestOnceTheNextStartLooks) {
+  // The renames of the save: the commit record, sheets 1, 2 and 3, the
+  // reverse-side file.
+  struct Case {
+    const char* what;
+    int kill;
+  };
+  const Case cases[] = {{"before its first sheet", 1}, {"between its first and second sheet", 2},
+                        {"between its second and third sheet", 3}, {"before its reverse-side file", 4}};
+  for (const bool start : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (start ? ", the program started again" : ", the nest saved again"));
+      fs::remove_all(Folder);
+      Dxf.NestedFiles.clear();
+      for (int n : {1, 2, 3})
+        Dxf.NestedFiles.push_back(Source(n).string() + ",48,96," + std::to_string(n) + ",Birch ply-0.75,50");
+      Dxf.Files.ReverseList = {(Data / "DXFFolder" / "Birch ply-0.75-Rev" / "Door-A1.dxf").string()};
+      ASSERT_TRUE(test::KilledBeforeRename(c.kill, [&] { (void)SaveNest(Dxf); }));
+      EXPECT_TRUE(fs::exists(Folder / kNestSaveRecord));
+      if (start) {
+        RemoveLeftoverNestCopies(Saves.string());
+      } else {
+        EXPECT_EQ(SaveNest(Dxf).Text, "DXF files have been saved to:\r\r" + Folder.string() +
+                                          "\r\r3 sheet files of this nest, and 1 reverse-side file in Reverse.");
+      }
+      EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf",
+                                                              "Birch ply-0.75-2.dxf", "Birch ply-0.75-3.dxf",
+                                                              "Reverse/", "Reverse/Door-A1.dxf"}));
+      for (int n : {1, 2, 3}) EXPECT_EQ(ReadBytes(Folder / ("Birch ply-0.75-" + std::to_string(n) + ".dxf")), Sheet(n));
+      EXPECT_EQ(ReadBytes(Folder / "Reverse" / "Door-A1.dxf"), Sheet(9));
+    }
+  }
 }
 
 // A sheet of the nest saved there before that may not be written over:
@@ -1170,9 +1249,9 @@ TEST_F(NestSavedBefore, ASheetThatMayNotBeWrittenIsToldWithTheSystemsReasonAndTh
       SCOPED_TRACE(save);
       const TNestMessage m = SaveNest(Dxf);
       EXPECT_EQ(m.Kind, TNestMessageKind::Error);
-      EXPECT_EQ(m.Text, "The nest was not saved completely: " + (Folder / name).string() + " could not be copied." +
-                            c.said);
-      EXPECT_EQ(Items(ReadBytes(Folder / kSavedNestRecord)), record);
+      EXPECT_EQ(m.Text, "The nest was not saved: " + (Folder / name).string() + " could not be copied." + c.said +
+                            " Nothing was written or taken out.");
+      EXPECT_EQ(Items(NestRecord(Folder)), record);
       EXPECT_EQ(FilesBelow(Folder), before);
       EXPECT_EQ(ReadBytes(Folder / name), Sheet(c.sheet));
     }
@@ -1353,16 +1432,24 @@ TEST_F(NestSavedBefore, AReverseLinkIsNamedAndTheFolderNotCalledTheNestsAlone) {
 
 // One copy of the program at a time saves into a nest folder: one that
 // comes while another holds it is turned away after a few seconds, and
-// nothing in the folder changes. A folder that cannot be written in is
-// named with the reason.
+// nothing in the folder changes; a lock a copy left when it ended is
+// taken over. A folder that cannot be written in is named with the reason.
 TEST_F(NestSavedBefore, OneCopyAtATimeSavesIntoAFolderThatCanBeWritten) {
   SaveThreeSheetsThenMakeOne();
   const std::vector<std::string> before = FilesBelow(Folder);
   {
-    const int other = ::open((Folder / kSavedNestLock).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // The other copy's lock, made as every copy makes it.
+    const int in = ::open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    std::string name;
+    const int other = MakeOwnRecord(
+        in, kNestLockKind, {}, [](unsigned n) { return OwnRecordName(kSavedNestLock, n); }, name,
+        [](int fd) { return LockRunRecord(fd); });
+    ::close(in);
     ASSERT_GE(other, 0);
-    ASSERT_TRUE(LockRunRecord(other));
+    ASSERT_EQ(name, kSavedNestLock);
     const TNestMessage busy = SaveNest(Dxf);
+    // The copy ends, its lock left behind.
     ::close(other);
     EXPECT_EQ(busy.Kind, TNestMessageKind::Error);
     EXPECT_EQ(busy.Text, "The nest was not saved: another copy of the program is saving a nest into the folder " +
@@ -1377,31 +1464,6 @@ TEST_F(NestSavedBefore, OneCopyAtATimeSavesIntoAFolderThatCanBeWritten) {
             Saved() + "\r\r3 files of the nest saved there before were taken out: the folder holds this nest alone.");
   EXPECT_EQ(FilesBelow(Folder), (std::vector<std::string>{".nest-files", "Birch ply-0.75-1.dxf"}));
 
-  // A link, a folder or a pipe planted at the lock's name is not followed
-  // and is named for what it is: the file a link names keeps its bytes,
-  // and nothing in the folder changes.
-  Write(Root / "outside" / "plan.txt", "the shop's plan\r\n");
-  const std::pair<std::function<void(const fs::path&)>, const char*> planted[] = {
-      {[&](const fs::path& at) { fs::create_symlink(Root / "outside" / "plan.txt", at); }, "a link"},
-      {[&](const fs::path& at) { fs::create_symlink(Root / "outside" / "nothing.txt", at); }, "a link"},
-      {[](const fs::path& at) { fs::create_directory(at); }, "a folder"},
-      {[](const fs::path& at) { ::mkfifo(at.c_str(), 0644); }, "no file"},
-  };
-  for (const auto& [plant, what] : planted) {
-    SCOPED_TRACE(what);
-    SaveThreeSheetsThenMakeOne();
-    plant(Folder / kSavedNestLock);
-    const std::vector<std::string> linked = FilesBelow(Folder);
-    EXPECT_EQ(SaveNest(Dxf).Text, "The nest was not saved: " + (Folder / kSavedNestLock).string() +
-                                      ", the file a save holds in the folder while it saves there, is " + what +
-                                      ". Nothing was written or taken out, and it stays as it is: take it out of the "
-                                      "folder, then save again.");
-    EXPECT_EQ(FilesBelow(Folder), linked);
-    EXPECT_EQ(ReadBytes(Root / "outside" / "plan.txt"), "the shop's plan\r\n");
-    EXPECT_FALSE(fs::exists(Root / "outside" / "nothing.txt"));
-    fs::remove(Folder / kSavedNestLock);
-  }
-
   SaveThreeSheetsThenMakeOne();
   fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -1409,6 +1471,59 @@ TEST_F(NestSavedBefore, OneCopyAtATimeSavesIntoAFolderThatCanBeWritten) {
             "The nest was not saved: the folder " + Folder.string() + " cannot be written in (Permission denied).");
   fs::permissions(Folder, fs::perms::owner_all);
   EXPECT_EQ(FilesBelow(Folder), before);
+}
+
+// What a person keeps at the name of a nest folder's record or of the lock
+// a save holds there (a list of theirs naming the sheets, an empty file, a
+// link to a list elsewhere, a pipe, a folder) is theirs: no save reads it
+// as the record or takes it as the lock, writes it or removes it, and it
+// blocks no save. The program's record takes a name of its own beside it,
+// and the next save takes out the nest saved before by it.
+TEST_F(NestSavedBefore, WhatAPersonKeepsAtTheRecordsOrTheLocksNameIsTheirsAndBlocksNoSave) {
+  const fs::path list = Root / "outside" / "list.txt";
+  const std::string listed = "Birch ply-0.75-1.dxf\r\nBirch ply-0.75-2.dxf\r\nBirch ply-0.75-3.dxf\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"a list of the person's", [&](const fs::path& at) { Write(at, listed); }},
+      {"an empty file", [](const fs::path& at) { std::ofstream(at).close(); }},
+      {"a link to a list elsewhere", [&](const fs::path& at) { fs::create_symlink(list, at); }},
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+  };
+  // What stands at a name: its kind and inode, and a file's bytes.
+  const auto standing = [](const fs::path& at) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0) return std::string("nothing");
+    return std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+           (S_ISREG(st.st_mode) ? ReadBytes(at) : std::string());
+  };
+  for (const char* name : {kSavedNestRecord, kSavedNestLock}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " at " + name);
+      Write(list, listed);
+      const fs::path at = Folder / name;
+      std::string planted;
+      SaveThreeSheetsThenMakeOne([&] {
+        c.plant(at);
+        planted = standing(at);
+      });
+      EXPECT_EQ(SaveNest(Dxf).Text,
+                Saved() + "\r\r3 files of the nest saved there before were taken out: the folder holds this nest "
+                          "alone.");
+      EXPECT_EQ(NestRecord(Folder), "Birch ply-0.75-1.dxf\t58\t86dfdaf4\r\n");
+      EXPECT_EQ(standing(at), planted);
+      EXPECT_EQ(ReadBytes(list), listed);
+      // The sheet, what was planted, and the program's record.
+      std::vector<std::string> files = {"Birch ply-0.75-1.dxf",
+                                        std::string(name) + (std::string(c.what) == "a folder" ? "/" : ""),
+                                        name == std::string(kSavedNestRecord) ? ".nest-files-1" : ".nest-files"};
+      std::sort(files.begin(), files.end());
+      EXPECT_EQ(FilesBelow(Folder), files);
+    }
+  }
 }
 
 // A folder that holds files named as nest files but no record of a save
@@ -1490,21 +1605,24 @@ TEST_F(NestOutput, AFolderSavedIntoWithoutARecordIsAskedAbout) {
                                                           "Notes.txt", "Oak-0.75-2.dxf"}));
   EXPECT_EQ(ReadBytes(folder / "Oak-0.75-2.dxf"), "999\r\nredrawn\r\n" + empty);
 
-  // A record of an earlier version names its files alone: they are asked
-  // about, and no other sheet-named file.
+  // A file at the record's name that does not tie itself to the program
+  // (a record of an earlier version, which named its files alone, or a
+  // person's list) is not read: the folder is asked about as one without
+  // a record, and the file stays as it was, the program's record beside it.
   plant();
   Write(folder / kSavedNestRecord, "Birch ply-0.75-1.dxf\r\nBirch ply-0.75-7.dxf\r\nNotes.txt\r\n");
   EXPECT_EQ(SaveNest(Dxf, answer(TBoxButton::Yes)).Text,
             "DXF files have been saved to:\r\r" + folder.string() +
-                "\r\r1 sheet file of this nest.\r\r1 DXF file named in the question was taken out.\r\rNot taken "
-                "out:\rNotes.txt: it is not named as the program names a nest's sheets.\r\r8 other DXF files stay in "
-                "the folder beside this nest:\rDrawing.dxf\rMaple ply-0.5-2.dxf\rOak-0.75-1.dxf\rOak-0.75-2.dxf\r"
-                "Plan-2023-12.dxf\rReverse/Old-A1.dxf\rWalnut-1-4.dxf\rZebra-2024-3.dxf");
+                "\r\r1 sheet file of this nest.\r\r8 DXF files named in the question were taken out.\r\r1 other "
+                "DXF file stays in the folder beside this nest:\rDrawing.dxf");
   EXPECT_EQ(asked.back(), "The folder " + folder.string() +
-                              " holds 1 DXF file named as the program names a nest's files that are not of this "
-                              "nest, perhaps of a nest saved there before:\rBirch ply-0.75-7.dxf\r\rTake it out? (No "
-                              "keeps it beside this nest.)");
-  EXPECT_FALSE(fs::exists(folder / "Birch ply-0.75-7.dxf"));
+                              " holds 8 DXF files named as the program names a nest's files that are not of this nest, "
+                              "perhaps of a nest saved there before:" +
+                              named + "\r\rTake them out? (No keeps them beside this nest.)");
+  EXPECT_EQ(ReadBytes(folder / kSavedNestRecord), "Birch ply-0.75-1.dxf\r\nBirch ply-0.75-7.dxf\r\nNotes.txt\r\n");
+  EXPECT_EQ(NestRecord(folder), "Birch ply-0.75-1.dxf\t44\tf1bbe02c\r\n");
+  EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{".nest-files", ".nest-files-1", "Birch ply-0.75-1.dxf",
+                                                          "Drawing.dxf", "Notes.txt"}));
   EXPECT_EQ(asked.size(), 4u);
 }
 

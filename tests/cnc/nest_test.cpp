@@ -365,7 +365,8 @@ TEST_F(Nest, ASheetRunMakesItsRecordOnceAndNeverWritesAFilePlantedAtItsName) {
   ASSERT_EQ(seen.size(), 1u) << "the planted file was touched";
   const auto& [record, steps] = *seen.begin();
   EXPECT_EQ(record, planted.filename().string() + "-1");
-  EXPECT_EQ(steps, (std::vector<std::string>{"made", "opened"}));
+  // Made once, whole, and never opened by its name.
+  EXPECT_EQ(steps, (std::vector<std::string>{"made"}));
   EXPECT_FALSE(fs::exists(folder / record));
   fs::remove(planted);
 }

@@ -165,20 +165,40 @@ TEST(StockThickness, ReadsEachModesText) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(StockThickness(c.text, c.mm), c.inches) << c.text;
 }
 
+// A sheet size of the special list that is no length is said by the file,
+// the line and the value a person can mend, and the estimate takes the
+// default sheet.
 TEST_F(ReportRig, SheetGoodsPriceOnTheirSheetOrTheDefault) {
   struct Case {
     const char* width;
     const char* length;
     double sheets;  // 2.4 default sheets of area
-    bool told;
+    const char* told;  // the whole message; empty: none
   };
-  const Case cases[] = {{"48", "96", 3, false}, {"0", "96", 3, true}, {"abc", "96", 3, true},
-                        {"-48", "96", 3, true}, {"24", "96", 5, false}};
+  const Case cases[] = {
+      {"48", "96", 3, ""},
+      {"0", "96", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Width.inf\", \"0\", is no sheet width. It is priced "
+       "on the default sheet 48 x 96."},
+      {"abc", "96", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Width.inf\", \"abc\", is no sheet width. It is "
+       "priced on the default sheet 48 x 96."},
+      {"-48", "96", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Width.inf\", \"-48\", is no sheet width. It is "
+       "priced on the default sheet 48 x 96."},
+      {"48", "nan", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Length.inf\", \"nan\", is no sheet length. It is "
+       "priced on the default sheet 48 x 96."},
+      {"48", "1e308", 3,
+       "The sheet size of Birch Ply-3/4 is damaged: line 2 of \"Length.inf\", \"1e308\", is no sheet length. It is "
+       "priced on the default sheet 48 x 96."},
+      {"24", "96", 5, ""},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.width);
-    book.Selected = {"Birch Ply-3/4"};
-    book.SheetWidths = {c.width};
-    book.SheetLengths = {c.length};
+    SCOPED_TRACE(std::string(c.width) + " x " + c.length);
+    book.Selected = {"Oak Ply-1/2", "Birch Ply-3/4", "Birch Ply-1/2"};
+    book.SheetWidths = {"60", c.width, "60"};
+    book.SheetLengths = {"120", c.length, "120"};
     messages.clear();
     wood.ClearEstimate();
     wood.PlyWoodCT = wood.HardWoodCT = 0;
@@ -191,7 +211,7 @@ TEST_F(ReportRig, SheetGoodsPriceOnTheirSheetOrTheDefault) {
     cut.List.clear();
     report.ReportMaterials();
     EXPECT_EQ(wood.RealValue, c.sheets);
-    EXPECT_EQ(messages.size(), c.told ? 1u : 0u);
+    EXPECT_EQ(messages, *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     if (c.sheets == 3) {
       EXPECT_NE(Joined(cut.List).find("$90.00"), std::string::npos) << Joined(cut.List);
     }
@@ -361,16 +381,24 @@ TEST_F(ReportRig, SizesTypedInDecimalsPrintAndExportAsTyped) {
 
 
 // A printed list says in every unit what "Cutlist.csv" says of the same
-// part: a left stile of 2.5 in. is 64 mm on the list (63.5001 mm), not 63.
-// One of 81.24 in. (2063.50013 mm) is, in its float, no other length than
-// 2063.5 mm typed: a half, it is 2063 on the list and read from the file.
+// part: a left stile of 2.5 in. is 64 mm on the list (63.500127 mm), not
+// 63, and one of 81.24 in. (2063.500127 mm) or 65.492 in. (1663.500127 mm)
+// is above the half too. One typed 843.5 mm is written as typed, 33.208595
+// in., and is 843, an exact half rounded down; one typed 1663.5 mm is the
+// float of 65.492 in., and the file and the list say that.
 TEST_F(ReportRig, EveryUnitPrintsWhatTheCsvSays) {
   struct Case {
     double stile;
     const char* csv;
     const char* millimetres;
   };
-  const Case cases[] = {{2.5, "2.5", "64"}, {41.87, "41.87", "1064"}, {81.24, "81.24", "2063"}};
+  const Case cases[] = {{2.5, "2.5", "64"},
+                        {41.87, "41.87", "1064"},
+                        {81.24, "81.24", "2064"},
+                        {65.492, "65.492", "1664"},
+                        {843.5 * InchPerMillimetre, "33.208595", "843"},
+                        {50.5 * InchPerMillimetre, "1.988185", "50"},
+                        {1663.5 * InchPerMillimetre, "65.492", "1664"}};
   char folder[] = "/tmp/trevona-unitsXXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   wood.FilePath = folder;

@@ -226,6 +226,25 @@ TEST_F(FileDialogExecute, OverwriteIsAskedForTheNameThatWillBeWritten) {
   d.OverwritePrompt = false;
   EXPECT_TRUE(d.Execute());
   EXPECT_TRUE(Boxes.Shown.empty());
+
+  // A folder at the name that will be written is no file to write over:
+  // nobody is asked to, the name is refused with the reason, with the
+  // prompt or without it, and nothing is chosen.
+  fs::create_directory(Root / "Cabinets" / "Galley.k3D");
+  for (const bool prompt : {true, false}) {
+    SCOPED_TRACE(prompt ? "with the prompt" : "without it");
+    Boxes.Shown.clear();
+    Boxes.Answers = {TBoxButton::Ok};
+    d.OverwritePrompt = prompt;
+    Form.State.NameText = "Galley";
+    EXPECT_FALSE(d.Execute());
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Caption, kNameErrorTitle);
+    EXPECT_EQ(Boxes.Shown[0].IconKind, TBoxKind::Warning);
+    EXPECT_EQ(Boxes.Shown[0].Message,
+              "\"Galley.k3D\" is a folder: a file cannot be saved in its place.\r\rPlease type another name.");
+    EXPECT_EQ(d.FileName, "Kitchen.k3D");
+  }
 }
 
 // However a form leaves its exchange, a showing that was not accepted

@@ -97,8 +97,11 @@ TEST(XiDialog, CaptionsAreResetWhenTheBoxEndsByAnError) {
 }
 
 // A message quoting a damaged file shows a person readable words: each
-// control character and each byte of no UTF-8 character is a "?"; the
-// line ends, letters of any language and the quoted words stay.
+// control character and each byte of no UTF-8 character is a "?", and so is
+// each byte of a symbol no font draws as a letter (private use, in the
+// basic plane and in the two planes of its own; a noncharacter) or one that
+// turns the words around (a direction control); the line ends, letters of
+// any language, the symbols beside those and the quoted words stay.
 TEST(XiDialog, AMessageShowsStrayBytesAsQuestionMarks) {
   const struct {
     std::string message, shown;
@@ -109,6 +112,19 @@ TEST(XiDialog, AMessageShowsStrayBytesAsQuestionMarks) {
       {std::string("Oak\0Ash\x01\x7f\t.", 11), "Oak?Ash???."},
       {"line \"\x9c\xff\xc3\", end", "line \"???\", end"},
       {"C1 \xc2\x85 overlong \xc0\xaf surrogate \xed\xa0\x80", "C1 ?? overlong ?? surrogate ???"},
+      // U+E000 and U+F8FF, the first and last of the basic plane's private use.
+      {"Oak \xee\x80\x80-3/4 \xef\xa3\xbf.", "Oak ???" "-3/4 ???."},
+      // U+F0000 and U+10FFFD, the planes of private use.
+      {"\"\xf3\xb0\x80\x80\xf4\x8f\xbf\xbd\"", "\"????????\""},
+      // U+FDD0, U+FDEF, U+FFFE, U+FFFF, U+1FFFE, U+10FFFF: noncharacters.
+      {"\xef\xb7\x90 \xef\xb7\xaf \xef\xbf\xbe \xef\xbf\xbf \xf0\x9f\xbf\xbe \xf4\x8f\xbf\xbf",
+       "??? ??? ??? ??? ???? ????"},
+      // U+202E and U+2067 would show the words after them backwards.
+      {"line \"\xe2\x80\xae" "evaS\xe2\x81\xa7\"", "line \"???evaS???\""},
+      // Their neighbours are letters and signs: U+D7FB, U+F900, U+FDCF, U+FDF0,
+      // U+FFFD, and U+202F beside U+202E.
+      {"\xed\x9f\xbb \xef\xa4\x80 \xef\xb7\x8f \xef\xb7\xb0 \xef\xbf\xbd \xe2\x80\xaf",
+       "\xed\x9f\xbb \xef\xa4\x80 \xef\xb7\x8f \xef\xb7\xb0 \xef\xbf\xbd \xe2\x80\xaf"},
   };
   TScriptedMessages script;
   TXiDialog dialog(&script);

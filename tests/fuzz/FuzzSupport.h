@@ -22,7 +22,8 @@ namespace trevona::fuzz {
 
 // What a message about a file shows a person, where it is not readable
 // words: a control character other than a line end, a byte of no UTF-8
-// character (a damaged file's stray bytes, shown as they stand), or a
+// character (a damaged file's stray bytes, shown as they stand), a
+// private-use symbol, a noncharacter or a direction control, or a
 // number that is none ("nan", "inf") outside the quotes of a line quoted
 // as the file holds it. Empty when it reads well.
 inline std::string UnreadableInMessage(std::string_view text) {
@@ -59,6 +60,11 @@ inline std::string UnreadableInMessage(std::string_view text) {
     if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
       return "the stray byte " + std::to_string(c);
     if (code <= 0x9F) return "the control character " + std::to_string(code);
+    // Drawn as an empty box, or turning the words after it around.
+    if ((code >= 0xE000 && code <= 0xF8FF) || code >= 0xF0000) return "the private-use symbol " + std::to_string(code);
+    if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE) return "the noncharacter " + std::to_string(code);
+    if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+      return "the direction control " + std::to_string(code);
     i += n;
   }
   return {};

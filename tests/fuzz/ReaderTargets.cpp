@@ -128,8 +128,14 @@ void RunDesktop(std::string_view bytes) {
       FuzzCheck(d.TextSize3D >= 0.8 && d.TextSize3D <= 1.5 && d.TextSpacing >= 30 && d.TextSpacing <= 150 &&
                     d.PrintZoom >= 1 && d.PrintZoom <= 10 && d.ViewerFontSize <= 512 && d.PrintFontSize <= 512,
                 "a desktop setting beyond its bounds was taken");
+      // A switch byte beyond 1 is on; with both unit switches on, lengths
+      // are fractions.
+      FuzzCheck(d.FractionsOn == (read.FractionsOn != 0) && d.LowResolution == (read.LowResolution != 0) &&
+                    d.DecimalsOn == (read.DecimalsOn != 0 && read.FractionsOn == 0),
+                "a desktop switch beyond 0 and 1 was not taken as on, or both unit switches stayed on");
       read.TextSize3D = d.TextSize3D, read.TextSpacing = d.TextSpacing, read.PrintZoom = d.PrintZoom;
       read.ViewerFontSize = d.ViewerFontSize, read.PrintFontSize = d.PrintFontSize;
+      read.FractionsOn = d.FractionsOn, read.LowResolution = d.LowResolution, read.DecimalsOn = d.DecimalsOn;
       FuzzCheck(View(d) == View(read), "a desktop file of the right size was not taken as it is");
     }
   } else

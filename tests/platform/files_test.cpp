@@ -233,7 +233,8 @@ TEST(Files, FilesReplacedTogetherAreAllOldOrAllNew) {
             "Cannot write the file \"C.inf\". It is read-only.");
   fs::remove(dir.Root / "B.inf");
   fs::create_directory(dir.Root / "B.inf");
-  EXPECT_EQ(ReplaceFilesTogether(dir.Root, "Group.replacing", group).Error, "Cannot write the file \"B.inf\".");
+  EXPECT_EQ(ReplaceFilesTogether(dir.Root, "Group.replacing", group).Error,
+            "Cannot write the file \"B.inf\". A folder stands at its name.");
   EXPECT_EQ(ReadWholeFile(dir.Root / "A.inf"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Root), fs::directory_iterator()), 3);
 
@@ -470,7 +471,8 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 // made, filled or put in place (a new file on a read-only file system or in
 // a folder the system holds, a full disk, an append-only file) is told with
 // the reason the system gave, by the single write and by a group write, and
-// every file stays as it was.
+// every file stays as it was. A disk past the space allowed to this user
+// (a quota) is told so, not as a full disk.
 TEST(Files, AFileThatMayNotBeWrittenIsToldWithTheSystemsReason) {
   test::TTempFolder dir("trevona-files-reasons-");
   const std::string folder = dir.Root.filename().string();
@@ -496,6 +498,10 @@ TEST(Files, AFileThatMayNotBeWrittenIsToldWithTheSystemsReason) {
            "\" to be changed (Operation not permitted)."},
       {"on a full disk", "Kitchen.krm", 0, TWriteStep::Write, ENOSPC,
        "Cannot write the file \"Kitchen.krm\". The disk is full."},
+      {"past this user's share of the disk", "Kitchen.krm", 0, TWriteStep::Write, EDQUOT,
+       "Cannot write the file \"Kitchen.krm\". The disk space allowed to this user is used up."},
+      {"a new file past this user's share of the disk", "New.krm", 0, TWriteStep::Make, EDQUOT,
+       "Cannot write the file \"New.krm\". The disk space allowed to this user is used up."},
       {"append-only", "Kitchen.krm", 0, TWriteStep::PutInPlace, EPERM,
        "Cannot write the file \"Kitchen.krm\". The system does not allow it to be changed (Operation not "
        "permitted)."},
@@ -716,6 +722,121 @@ TEST(Files, AFilePlantedAtTheRecordsNameReceivesNothingAndTheSavesGoOn) {
       fs::remove(folder / left[0]);
     }
     EXPECT_EQ(ReadWholeFile(folder / "Job.krm"), "saved");
+  }
+}
+
+// What stands at a name, as a person sees it: its kind, and the bytes of a
+// file, the names in a folder or where a link leads.
+std::string Standing(const fs::path& at) {
+  struct stat st {};
+  if (::lstat(at.c_str(), &st) != 0) return "nothing";
+  std::string what = std::to_string(st.st_ino) + ":";
+  if (S_ISLNK(st.st_mode)) return what + "link to " + fs::read_symlink(at).string();
+  if (S_ISFIFO(st.st_mode)) return what + "pipe";
+  if (S_ISDIR(st.st_mode)) {
+    what += "folder of";
+    for (const std::string& name : NamesIn(at)) what += " " + name + "=" + ReadWholeFile(at / name).value_or("?");
+    return what;
+  }
+  return what + "file of " + ReadWholeFile(at).value_or("?");
+}
+
+// What a person keeps at the name of a commit record (notes that name
+// files, an empty file, a link, a pipe, a folder) is the person's: a group
+// never writes it, reads it as a record or removes it, and it blocks no
+// group and no start. Each group's record takes a name of its own beside
+// it, whether it is made without a name and then named or, as on a file
+// server, at its name; and a group a kill cut short is finished from there.
+TEST(Files, WhatStandsAtACommitRecordsNameIsThePersonsAndBlocksNoGroup) {
+  test::TTempFolder dir("trevona-files-record-name-");
+  const fs::path elsewhere = dir.Root / "Elsewhere.txt";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+  };
+  const Case cases[] = {
+      {"a file of notes",
+       [](const fs::path& at) { std::ofstream(at, std::ios::binary) << "MyNotes.txt\nTemplates/Door.dxf\n"; }},
+      {"an empty file", [](const fs::path& at) { std::ofstream(at).close(); }},
+      {"a link to a file elsewhere", [&](const fs::path& at) { fs::create_symlink(elsewhere, at); }},
+      {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+      {"a folder",
+       [](const fs::path& at) {
+         fs::create_directory(at);
+         std::ofstream(at / "Plan.txt") << "the plan";
+       }},
+  };
+  const std::vector<TReplacedFile> group = {{"A.inf", "new a"}, {"B.inf", "new b"}};
+  const fs::path folder = dir.Root / "Jobs", record = folder / "Group.replacing";
+  const auto contents = [&] {
+    return ReadWholeFile(folder / "A.inf").value_or("missing") + "|" + ReadWholeFile(folder / "B.inf").value_or("missing");
+  };
+  for (const bool fileServer : {false, true}) {
+    SCOPED_TRACE(fileServer ? "made at its name, as on a file server" : "named once it is whole");
+    SetUnnamedFilesMissing(fileServer);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      std::ofstream(elsewhere) << "the person's";
+      for (const char* name : {"A.inf", "B.inf"}) ASSERT_TRUE(WriteFileAtomic(folder / name, "old"));
+      c.plant(record);
+      const std::string planted = Standing(record);
+
+      EXPECT_EQ(ReplaceFilesTogether(folder, "Group.replacing", group).Error, "");
+      EXPECT_EQ(contents(), "new a|new b");
+      EXPECT_TRUE(FinishReplacement(folder, "Group.replacing"));
+      EXPECT_FALSE(ReplacementWaits(folder, "Group.replacing"));
+      EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"A.inf", "B.inf", "Group.replacing"}));
+
+      // Killed once its record stands: the record of a name of its own
+      // waits, and the next start finishes the group from it.
+      for (const char* name : {"A.inf", "B.inf"}) ASSERT_TRUE(WriteFileAtomic(folder / name, "old"));
+      ASSERT_TRUE(test::KilledBeforeRename(1, [&] { (void)ReplaceFilesTogether(folder, "Group.replacing", group); }));
+      EXPECT_TRUE(ReplacementWaits(folder, "Group.replacing"));
+      EXPECT_TRUE(fs::exists(folder / "Group.replacing-1"));
+      EXPECT_EQ(FinishReplacement(folder, "Group.replacing").Error, "");
+      EXPECT_FALSE(RemoveLeftoverTemporaries(folder, false, "Group.replacing"));
+      EXPECT_EQ(contents(), "new a|new b");
+      EXPECT_EQ(NamesIn(folder), (std::vector<std::string>{"A.inf", "B.inf", "Group.replacing"}));
+      EXPECT_EQ(Standing(record), planted);
+      EXPECT_EQ(ReadWholeFile(elsewhere), "the person's");
+      if (fs::is_directory(record)) fs::remove_all(record);
+      else fs::remove(record);
+    }
+  }
+  SetUnnamedFilesMissing(false);
+}
+
+// A run killed just as a record's file is made, before its first line is
+// in it: the record of temporaries of a write, or of a group, and a
+// group's commit record. No name holds a record that does not tie itself
+// to the program, so the next start leaves nothing it cannot tell for its
+// own, and every file as it was.
+TEST(Files, ARunKilledAsItMakesARecordLeavesNoneCutShort) {
+  test::TTempFolder dir("trevona-files-record-made-");
+  const std::vector<TReplacedFile> group = {{"A.inf", "new a"}, {"B.inf", "new b"}};
+  struct Case {
+    const char* what;
+    int kill;  // the record made last, from 0
+    std::function<void()> work;
+  };
+  const std::vector<Case> cases = {
+      {"the record of temporaries of a write", 0, [&] { (void)WriteFileAtomic(dir.Root / "Job.krm", "new"); }},
+      {"the record of temporaries of a group", 0,
+       [&] { (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group); }},
+      {"a group's commit record", 1, [&] { (void)ReplaceFilesTogether(dir.Root, "Group.replacing", group); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.Root);
+    fs::create_directories(dir.Root);
+    for (const char* name : {"A.inf", "B.inf", "Job.krm"}) ASSERT_TRUE(WriteFileAtomic(dir.Root / name, "old"));
+    ASSERT_TRUE(test::KilledAfterRecordMade(c.kill, c.work));
+    EXPECT_TRUE(FinishReplacement(dir.Root, "Group.replacing"));
+    EXPECT_FALSE(RemoveLeftoverTemporaries(dir.Root));
+    EXPECT_EQ(NamesIn(dir.Root), (std::vector<std::string>{"A.inf", "B.inf", "Job.krm"}));
+    for (const char* name : {"A.inf", "B.inf", "Job.krm"}) EXPECT_EQ(ReadWholeFile(dir.Root / name), "old");
   }
 }
 

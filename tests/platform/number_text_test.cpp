@@ -140,6 +140,15 @@ TEST(StoredText, KeepsTrueSizesOffEveryGrid) {
       {static_cast<float>(610 / 25.4) + 0.75, "24.765749"},  // with a tenon added in double
       {static_cast<double>(23.99878f), "23.99878"},
       {static_cast<double>(11.998781f), "11.998781"},
+      // Half millimetres typed, a digit more than their floats hold: as
+      // typed, not 33.2086 (843.500127 mm) nor the float's 16.043276.
+      {static_cast<double>(static_cast<float>(843.5 * 0.03937)), "33.208595"},
+      {static_cast<double>(static_cast<float>(407.5 * 0.03937)), "16.043275"},
+      {static_cast<double>(static_cast<float>(2499.5 * 0.03937)), "98.405315"},
+      {843.5 * 0.03937, "33.208595"},
+      // Where a decimal of fewer places has the same float, it is written.
+      {static_cast<double>(static_cast<float>(2063.5 * 0.03937)), "81.24"},
+      {static_cast<double>(static_cast<float>(1626.5 * 0.03937)), "64.0353"},
   };
   for (const auto& c : cases) EXPECT_EQ(StoredText(c.value), c.text) << FloatText(c.value);
 

@@ -401,6 +401,32 @@ TEST_F(ProjectLists, TheCityLineOfEachAddressHasNoCommaLeftAlone) {
   }
 }
 
+// An empty column of the customer and shop block adds nothing: the street
+// line of a customer and a shop with no street is empty, and a customer's
+// street with none of the shop's is the customer's column alone.
+TEST_F(ProjectLists, AnEmptyStreetAddsNothingToTheCustomerBlock) {
+  MakeProject({12});
+  const struct {
+    const char *customer, *shop;
+    std::string line;
+  } cases[] = {
+      {"", "", ""},
+      {"Dorfstrasse 1", "", PadToCharacters("Dorfstrasse 1", 60)},
+      {"", "1 Quay Street", std::string(60, ' ') + PadToCharacters("1 Quay Street", 60)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.customer) + " / " + c.shop);
+    Projects.Project().Street.Set(c.customer);
+    Shop.Street.Set(c.shop);
+    Calc.Cut1.List.clear();
+    Calc.ReportCustomerShop();
+    const Strings& l = Calc.Cut1.List;
+    const auto customer = std::find_if(l.begin(), l.end(), [](const std::string& x) { return x.rfind("Customer:", 0) == 0; });
+    ASSERT_LE(customer + 3, l.end());
+    EXPECT_EQ(customer[2], c.line);
+  }
+}
+
 // Columns count characters, not bytes: a customer in "Zürich-Höngg" keeps
 // the shop column at character 60 as every other line; each quantity of
 // the rip list stands under its cabinet's label, also when one of them is

@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "room/CabForm.h"
 #include "support/DataCopy.h"
@@ -218,6 +221,66 @@ TEST_F(ProjectRoomSave, AKillAtAnyRenameOfASaveLeavesTheProjectAndItsRoomBothOld
     }
     // Every save here puts two files in place.
     EXPECT_GE(renames, 2);
+  }
+}
+
+// What a person keeps at the name of the project save's commit record in
+// the projects folder (notes that name files, an empty file, a link, a
+// pipe, a folder) is the person's: a Save As over another project and its
+// rooms is not kept from either, nor is the opening of any project there,
+// and it stays as the person left it.
+TEST_F(ProjectRoomSave, WhatAPersonKeepsAtTheSaveRecordsNameIsNeverTakenAndBlocksNoProject) {
+  const fs::path record = Projects() / kProjectSaveRecord, elsewhere = Root / "Notes.txt";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a file of notes",
+       [&] { std::ofstream(record, std::ios::binary) << "MyNotes.txt\nTemplates/Door.dxf\n"; }},
+      {"an empty file", [&] { std::ofstream(record).close(); }},
+      {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, record); }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }},
+      {"a folder", [&] { fs::create_directory(record); }},
+  };
+  // What stands at the record's name: its kind, its inode and its bytes.
+  const auto standing = [&] {
+    struct stat st {};
+    if (::lstat(record.c_str(), &st) != 0) return std::string("nothing");
+    return std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+           (S_ISREG(st.st_mode) ? ReadWholeFile(record).value_or("?") : std::string());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restore();
+    std::ofstream(elsewhere) << "the person's";
+    std::pair<std::optional<std::string>, std::optional<std::string>> before;
+    std::string planted;
+    {
+      TRoomJob job(Data());
+      MakeJob(job);
+      c.plant();
+      planted = standing();
+      before = Pair("Other.kpJ");
+      job.Files.Answers.push_back(Projects() / "Other.kpJ");
+      job.Projects.SaveJobAsExecute();
+      EXPECT_EQ(job.Boxes.Shown.size(), 0u) << job.Boxes.Shown.back().Message;
+      const auto saved = Pair("Other.kpJ");
+      EXPECT_NE(saved.first, before.first);
+      EXPECT_NE(saved.second, before.second);
+    }
+    // The next start, and each project of the folder opened.
+    for (const char* project : {"Other.kpJ", "Job.kpJ"}) {
+      TRoomJob job(Data());
+      ASSERT_TRUE(job.Started);
+      ASSERT_TRUE(job.OpenFromList(project)) << project;
+      EXPECT_EQ(job.Boxes.Shown.size(), 0u) << job.Boxes.Shown.back().Message;
+      EXPECT_EQ(job.Projects.SaveJob.FileName, project);
+      EXPECT_TRUE(job.Errors.empty());
+    }
+    EXPECT_EQ(standing(), planted);
+    EXPECT_EQ(ReadWholeFile(elsewhere), "the person's");
+    fs::remove_all(record);
   }
 }
 

@@ -14,10 +14,12 @@
 #include "cabinet/CabinetRecord.h"
 #include "cabinet/Fraction.h"
 #include "platform/Files.h"
+#include "platform/render/ViewCamera.h"
 #include "dialogs/XiDialog.h"
 #include "model/CabinetModel.h"
 #include "projects/ProjectRecord.h"
 #include "room/CabForm.h"
+#include "room/FurnishModels.h"
 #include "room/LabelLine.h"
 #include "room/RoomBuild.h"
 #include "room/RoomCamera.h"
@@ -1649,6 +1651,302 @@ TEST_F(RoomBuild, FloorPlanTextsOfNarrowWallCabinetsAndTurnedIslandsStandOnTheir
     }
 }
 
+// Whether `text` reads where `eye` sees it: it faces the eye (seen from its
+// back it reads mirrored), and reads from left to right and upright on the
+// screen.
+void ExpectReadsFrom(const TViewCamera& eye, const TSpaceText& text, const std::string& who) {
+  constexpr int kWidth = 1000, kHeight = 720;
+  const TAffine world = text.WorldMatrix();
+  const TVec3d middle = world.Apply(text.LocalBounds().Centre());
+  const double facing = Dot(Normalized(eye.Position - middle), Normalized(world.Z));
+  EXPECT_GT(facing, 0.05) << who << " is seen " << std::acos(std::clamp(facing, -1.0, 1.0)) * 180 / M_PI
+                          << " degrees off square";
+  double x0, y0, xr, yr, xu, yu;
+  ASSERT_TRUE(eye.ProjectToPixel(middle, kWidth, kHeight, x0, y0)) << who;
+  ASSERT_TRUE(eye.ProjectToPixel(middle + Normalized(world.X) * 0.1, kWidth, kHeight, xr, yr));
+  ASSERT_TRUE(eye.ProjectToPixel(middle + Normalized(world.Y) * 0.1, kWidth, kHeight, xu, yu));
+  EXPECT_GT(xr - x0, 0) << who << " reads from right to left";
+  EXPECT_GT(y0 - yu, std::abs(xu - x0)) << who << " does not stand upright";
+}
+
+// What a room cabinet's slot draws of the cabinet itself (no texts or
+// arrows), in the slot's frame: every part's eight corners, an extrusion by
+// the nodes of its outline at both ends.
+void AddDrawnParts(TBox& box, const TNode& node, const TAffine& frame) {
+  if (!node.Visible || node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
+  if (node.Kind() == TNodeKind::ExtrusionSolid) {
+    const auto& x = static_cast<const TExtrusionSolid&>(node);
+    for (const TContour& c : x.Contours)
+      for (const TVec3f& n : c.Nodes)
+        for (const double z : {0.0, double(x.Height)}) box.Add(frame.Apply({n.x, n.y, z}));
+  } else if (const TBox own = node.LocalBounds(); !own.Empty()) {
+    for (int i = 0; i < 8; ++i)
+      box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y, i & 4 ? own.Max.z : own.Min.z}));
+  }
+  for (const auto& child : node.Children()) AddDrawnParts(box, *child, frame * child->LocalMatrix());
+}
+TBox DrawnParts(const TCabinetSlot& s) {
+  TBox box;
+  for (const auto& child : s.Cabinet->Children())
+    if (child.get() != s.Dims) AddDrawnParts(box, *child, child->LocalMatrix());
+  return box;
+}
+
+// The 3D room seen by its camera, normal, from overhead and after a drag
+// half round it: every cabinet's label, width, depth and height read from
+// left to right and upright where the camera stands, facing it, never
+// mirrored; each stands by its own cabinet and touches no other cabinet,
+// and along the front and the rear wall none covers another cabinet's text
+// on the screen. The kitchen stands on each wall in turn, then on the rear
+// wall with a corner cabinet as an island in the middle turned by every
+// eighth of a turn, 360 as 0.
+TEST_F(RoomBuild, RoomTextsReadFromTheCameraByTheirOwnCabinetAtEveryTurnAndWall) {
+  struct Cabinet {
+    const char* name;
+    double width, depth, height;
+    bool corner45;
+  };
+  const std::vector<Cabinet> kitchen = {{"Base24.dat", 24, 24, 34.5, false}, {"Corner45.dat", 48, 24, 34.5, true},
+                                        {"Sink60.dat", 60, 24, 34.5, false}, {"Wall12.dat", 12, 12, 30, false},
+                                        {"Wall15.dat", 15, 12, 30, false}};
+  struct Entry {
+    int cabinet;  // from 1
+    std::string wall;
+    double distance;
+    bool island = false;
+    double turn = 0;
+  };
+  struct Layout {
+    std::string what;
+    std::vector<Entry> entries;
+  };
+  // A2 the corner at 0, A1 at 48, A3 the sink at 72, A4 and A5 hung over
+  // A1 and the sink's end.
+  auto onWall = [](const std::string& wall, bool withCorner) {
+    std::vector<Entry> e = {{1, wall, 48}, {3, wall, 72}, {4, wall, 48}, {5, wall, 60}};
+    if (withCorner) e.insert(e.begin() + 1, {2, wall, 0});
+    return e;
+  };
+  std::vector<Layout> layouts;
+  for (const char* wall : {"Front", "Left", "Rear", "Right"})
+    layouts.push_back({std::string("the kitchen on the ") + wall + " wall", onWall(wall, true)});
+  for (int turn = 0; turn <= 360; turn += 45) {
+    std::vector<Entry> e = onWall("Rear", false);
+    e.push_back({2, "Front", (160.0 - 48) / 2, true, double(turn)});
+    layouts.push_back({"the corner cabinet an island turned " + std::to_string(turn), e});
+  }
+
+  LayOutDimensionsOnRebuild([](double v) { return std::to_string(std::lround(v * 25.4)); });
+  Form.RoomSize = {160, 160, 96};
+  std::memset(Project.get(), 0, sizeof(TProjectRecord));
+  for (std::size_t i = 0; i < kitchen.size(); ++i) {
+    const Cabinet& c = kitchen[i];
+    TCabinetRecord r = Named(c.name, "Oak", c.width, c.depth, c.height);
+    r.Milling[MillingItem::Corner45] = c.corner45 ? 1 : 0;
+    ASSERT_TRUE(CopyCabinetToSlot(r, *Project, int(i), TSlotCopy::KeepReserved));
+  }
+  Project->CabinetCount = int(kitchen.size());
+  TCamera& camera = S.Root().AddChild<TCamera>("RoomCamera");
+  Form.Camera().RoomCamera = &camera;
+  Room->Room->Visible = true;
+  constexpr int kWidth = 1000, kHeight = 720;
+
+  // Where the island's texts stand turned 0, which 360 must repeat.
+  std::map<std::string, TVec3d> atNought;
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    Form.Rooms().CabinetCount[0] = 0;
+    for (const Entry& e : layout.entries) {
+      const Cabinet& c = kitchen[std::size_t(e.cabinet - 1)];
+      Form.Placement.CurrentWall = e.wall;
+      Form.Placement.FromLeft = true;
+      Form.Placement.DistanceA = e.distance;
+      Form.Placement.UpperItem = c.depth <= 12 ? 1 : 0;
+      Form.Placement.Island = e.island;
+      Form.Placement.FromFront = true;
+      Form.Placement.DistanceB = (Form.RoomSize.Depth - c.depth) / 2;
+      Form.AddCabinetEntry({e.cabinet, c.name, c.width, c.depth, c.height, c.corner45, 0, 0, 0, e.turn});
+    }
+    Form.Placement.UpperItem = 0;
+    Form.Placement.Island = false;
+    Build();
+    const int entries = Form.Rooms().Cabinets(0);
+    ASSERT_EQ(entries, int(layout.entries.size()));
+    std::vector<TBox> parts;
+    for (int k = 1; k <= entries; ++k) {
+      parts.push_back(DrawnParts(Slot(k)));
+      // No part reaches past the cabinet's own width.
+      const Cabinet& c = kitchen[std::size_t(layout.entries[std::size_t(k - 1)].cabinet - 1)];
+      EXPECT_NEAR(parts.back().Size().z, c.width, 0.5) << c.name;
+    }
+
+    for (const char* view : {"normal", "overhead", "dragged half round"}) {
+      SCOPED_TRACE(std::string("the ") + view + " view");
+      TRoomCamera::AimAtRoom(camera, Room->Room);
+      Form.Camera().CameraViewClick(std::string(view) == "overhead");
+      if (std::string(view) == "dragged half round") camera.MoveAroundTarget(0, 180);
+      Form.Camera().TurnTextsToEye();
+      const TViewCamera eye = TViewCamera::FromNode(camera);
+      for (const Entry& e : layout.entries) {
+        if (!e.island || (e.turn != 0 && e.turn != 360)) continue;
+        const TCabinetTexts& t = Slot(int(layout.entries.size())).Texts;
+        for (const TSpaceText* text : {t.Label, t.Width, t.Height, t.Depth}) {
+          const TVec3d at = text->WorldMatrix().Apply(text->LocalBounds().Centre());
+          const std::string key = std::string(view) + " " + text->Text;
+          if (e.turn == 0) {
+            atNought[key] = at;
+          } else {
+            ASSERT_TRUE(atNought.count(key)) << key;
+            EXPECT_NEAR(Length(at - atNought[key]) * 32, 0, 1e-3) << "\"" << text->Text << "\" turned 360 stands elsewhere";
+          }
+        }
+      }
+
+      struct Drawn {
+        int slot;
+        const TSpaceText* text;
+        test::TDrawnShape shape;  // on the screen
+      };
+      std::vector<Drawn> drawn;
+      for (int k = 1; k <= entries; ++k) {
+        const TCabinetSlot& slot = Slot(k);
+        ASSERT_TRUE(slot.Cabinet->Visible) << "slot " << k;
+        const TCabinetTexts& t = slot.Texts;
+        ASSERT_NE(t.Label, nullptr) << "slot " << k;
+        EXPECT_EQ(t.Label->Text, "A" + std::to_string(layout.entries[std::size_t(k - 1)].cabinet) + ": ");
+        ASSERT_NE(t.Width, nullptr);
+        ASSERT_NE(t.Height, nullptr);
+        ASSERT_NE(t.Depth, nullptr);
+        for (const TSpaceText* text : {t.Label, t.Width, t.Height, t.Depth}) {
+          const std::string who = "\"" + text->Text + "\" of " + t.Label->Text;
+          const TAffine world = text->WorldMatrix();
+          const TBox own = text->LocalBounds();
+          ExpectReadsFrom(eye, *text, who);
+          // By its own cabinet: within an inch of its parts' outline, over
+          // no more than a few lines above its top.
+          auto corners = [&](const TCabinetSlot& in) {
+            const std::optional<TAffine> toSlot = in.Cabinet->WorldMatrix().Inverse();
+            std::vector<TVec3d> points;
+            for (int i = 0; i < 8; ++i)
+              points.push_back(toSlot->Apply(world.Apply({i & 1 ? own.Max.x : own.Min.x,
+                                                          i & 2 ? own.Max.y : own.Min.y,
+                                                          i & 4 ? own.Max.z : own.Min.z})));
+            return points;
+          };
+          const TBox& ownParts = parts[std::size_t(k - 1)];
+          for (const TVec3d& p : corners(slot)) {
+            EXPECT_TRUE(p.x >= ownParts.Min.x - 1 && p.x <= ownParts.Max.x + 1 && p.z >= ownParts.Min.z - 1 &&
+                        p.z <= ownParts.Max.z + 1)
+                << who << " stands off its cabinet, at " << p.x << ", " << p.z;
+            EXPECT_TRUE(p.y >= ownParts.Min.y - 1e-3 && p.y <= ownParts.Max.y + 4 * t.TextHeight)
+                << who << " stands off its cabinet, at height " << p.y;
+          }
+          // Touches no other cabinet.
+          for (int j = 1; j <= entries; ++j) {
+            if (j == k) continue;
+            const TBox& other = parts[std::size_t(j - 1)];
+            TBox b;
+            for (const TVec3d& p : corners(Slot(j))) b.Add(p);
+            const bool meets = b.Min.x < other.Max.x - 1e-6 && b.Max.x > other.Min.x + 1e-6 &&
+                               b.Min.y < other.Max.y - 1e-6 && b.Max.y > other.Min.y + 1e-6 &&
+                               b.Min.z < other.Max.z - 1e-6 && b.Max.z > other.Min.z + 1e-6;
+            EXPECT_FALSE(meets) << who << " lies in " << Slot(j).Texts.Label->Text;
+          }
+          std::vector<std::pair<double, double>> onScreen;
+          for (int i = 0; i < 8; ++i) {
+            double x, y;
+            ASSERT_TRUE(eye.ProjectToPixel(world.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
+                                                        i & 4 ? own.Max.z : own.Min.z}),
+                                           kWidth, kHeight, x, y));
+            onScreen.push_back({x, y});
+          }
+          drawn.push_back({k, text, test::TDrawnShape::Around(onScreen)});
+        }
+      }
+      // No text on the screen over another cabinet's along the front and
+      // the rear wall, which the camera sees across. Along a side wall the
+      // camera looks down the run, and the island stands beyond the rear
+      // wall's cabinets from the camera, or before them dragged round: what
+      // is written on the one may stand in front of what is written on the
+      // other, as the one stands in front of the other.
+      auto notAcross = [&](int slot) {
+        const Entry& e = layout.entries[std::size_t(slot - 1)];
+        return e.island || e.wall == "Left" || e.wall == "Right";
+      };
+      for (std::size_t a = 0; a < drawn.size(); ++a)
+        for (std::size_t b = a + 1; b < drawn.size(); ++b) {
+          if (drawn[a].slot == drawn[b].slot || notAcross(drawn[a].slot) || notAcross(drawn[b].slot)) continue;
+          EXPECT_FALSE(drawn[a].shape.Meets(drawn[b].shape)) << "\"" << drawn[a].text->Text << "\" of " << Slot(drawn[a].slot).Texts.Label->Text
+                             << " lies on \"" << drawn[b].text->Text << "\" of "
+                             << Slot(drawn[b].slot).Texts.Label->Text;
+        }
+    }
+    Form.Camera().CameraViewClick(false);
+  }
+}
+
+// A furnishing's label and lengths, the free space measured beside a
+// cabinet and beside a furnishing, and the room's own width and depth read
+// where the camera sees them, normal, from overhead and dragged half round,
+// with the items on each wall in turn; a furnishing's stand within a few
+// inches of what it draws, beside their arrows.
+TEST_F(RoomBuild, FurnishingTextsAndFreeSpacesReadFromTheCameraOnEveryWall) {
+  TCamera& camera = S.Root().AddChild<TCamera>("RoomCamera");
+  Form.Camera().RoomCamera = &camera;
+  Room->Room->Visible = true;
+  Room->FTWText->Text = "216";
+  Room->LFWText->Text = "180";
+  for (const char* wall : {"Front", "Left", "Rear", "Right"}) {
+    SCOPED_TRACE(std::string("on the ") + wall + " wall");
+    Form.Rooms().CabinetCount[0] = 0;
+    Form.Rooms().FurnishCount[0] = 0;
+    Form.Placement.CurrentWall = wall;
+    Form.Placement.Island = false;
+    Form.Placement.DistanceA = 10;
+    Form.AddCabinetEntry({1, "Base.dat", 36, 24, 34.5});
+    Form.Placement.CurrentWall = wall;
+    Form.Placement.DistanceA = 80;
+    Form.AddFurnishEntry({"Range", 30, 27, 36});
+    Build();
+    Form.Building().RefreshRoomFurnish();
+    const TFurnishSlot& f = Room->FurnishSlots[0];
+    ASSERT_TRUE(f.Furnish->Visible);
+    Slots->Select(TSlotFamily::Cabinet, 1);
+    Form.Measures().MeasureCabinet();
+    Slots->Select(TSlotFamily::Furnish, 1);
+    Form.Measures().MeasureFurnish();
+    ASSERT_TRUE(Slot(1).MArrow->Visible);
+    ASSERT_TRUE(f.FArrow->Visible);
+    TBox drawn = ShownModelBounds(*f.Furnish->Master());
+    for (const char* view : {"normal", "overhead", "dragged half round"}) {
+      SCOPED_TRACE(std::string("the ") + view + " view");
+      TRoomCamera::AimAtRoom(camera, Room->Room);
+      Form.Camera().CameraViewClick(std::string(view) == "overhead");
+      if (std::string(view) == "dragged half round") camera.MoveAroundTarget(0, 180);
+      Form.Camera().TurnTextsToEye();
+      const TViewCamera eye = TViewCamera::FromNode(camera);
+      for (const TSpaceText* t : {f.FurnLabel, f.FWDText, f.FHTText}) {
+        ExpectReadsFrom(eye, *t, "the range's \"" + t->Text + "\"");
+        const TAffine toItem = *f.Furnish->WorldMatrix().Inverse() * t->WorldMatrix();
+        const TBox own = t->LocalBounds();
+        for (int i = 0; i < 8; ++i) {
+          const TVec3d p = toItem.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
+                                         i & 4 ? own.Max.z : own.Min.z});
+          EXPECT_TRUE(p.x >= drawn.Min.x - 8 && p.x <= drawn.Max.x + 8 && p.z >= drawn.Min.z - 8 &&
+                      p.z <= drawn.Max.z + 8 && p.y <= drawn.Max.y + 12)
+              << "the range's \"" << t->Text << "\" stands off it, at " << p.x << ", " << p.y << ", " << p.z;
+        }
+      }
+      ExpectReadsFrom(eye, *Slot(1).MText, "the free space beside A1, \"" + Slot(1).MText->Text + "\"");
+      ExpectReadsFrom(eye, *f.FText, "the free space beside the range, \"" + f.FText->Text + "\"");
+      if (std::string(view) != "overhead")
+        for (const TSpaceText* t : {Room->FTWText, Room->LFWText})
+          ExpectReadsFrom(eye, *t, "the room's \"" + t->Text + "\"");
+    }
+    Form.Camera().CameraViewClick(false);
+  }
+}
+
 TEST_F(RoomBuild, FurnishingsStandOnTheFloorOrHangAtTheirElevation) {
   Form.Placement.CurrentWall = "Left";
   Form.Placement.DistanceA = 40;
@@ -1730,15 +2028,25 @@ TEST_F(RoomBuild, WallHighlightAndRoomSwitches) {
 
 TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnly) {
   // Project slot 2 is the island, entry 2 of this room.
+  Build();
   Form.Placement.Island = true;
   Writes = 0;
-  EXPECT_DOUBLE_EQ(Form.Placing().IslandClick(2, 30, 48, 24), 30);
-  EXPECT_EQ(Cab().Turn[2][0], 30);
+  double modelTurn = 30;
+  // Down on the cabinet that stands here as an island: it stays as it stands.
+  EXPECT_EQ(Form.Placing().IslandClick(2, modelTurn, 48, 24), "");
+  EXPECT_DOUBLE_EQ(modelTurn, 30);
+  EXPECT_EQ(Cab().Turn[2][0], 180);
   EXPECT_TRUE(Form.Placement.IslandLook.ControlsEnabled);
-  // Released: the model turns back to 0, and that is stored.
+  EXPECT_EQ(Writes, 0);
+  // Released: the model turns back to 0, and the island stands against its
+  // wall, turned as the wall is, and the room file says so.
   Form.Placement.Island = false;
-  EXPECT_DOUBLE_EQ(Form.Placing().IslandClick(2, 30, 48, 24), 0);
+  EXPECT_EQ(Form.Placing().IslandClick(2, modelTurn, 48, 24), "Island.dat");
+  EXPECT_DOUBLE_EQ(modelTurn, 0);
+  EXPECT_EQ(Cab().Island[2][0], 0);
   EXPECT_EQ(Cab().Turn[2][0], 0);
+  EXPECT_EQ(Writes, 1);
+  Writes = 0;
   struct Case {
     const char* Text;
     std::optional<double> Turn;
@@ -1766,6 +2074,88 @@ TEST_F(RoomBuild, IslandToggleAndRotateKeepTheModelsTurnInTheCabinetsOwnEntryOnl
   Form.CurrentRoom = 0;
   EXPECT_NE(Cab().Turn[0][0], 77);
   EXPECT_EQ(Writes, 0) << "the turn waits for the next room write";
+}
+
+// Rotate on the island standing in this room turns it by the value from
+// its own turn, whatever the model's preview was turned to since (a page
+// shown again turns the preview back); a cabinet standing in no room here
+// turns the preview's turn for the next placement.
+TEST_F(RoomBuild, RotateTurnsAPlacedIslandByTheValueFromItsOwnTurn) {
+  Build();
+  ASSERT_EQ(Cab().Island[2][0], 1);
+  ASSERT_EQ(Cab().Turn[2][0], 180);
+  EXPECT_EQ(Form.Placing().RotateClick("45", 2, 0), 225.0);
+  EXPECT_EQ(Cab().Turn[2][0], 225);
+  EXPECT_EQ(Form.Placing().RotateClick("-90", 2, 45), 135.0);
+  EXPECT_EQ(Cab().Turn[2][0], 135);
+  Form.CurrentRoom = 1;
+  EXPECT_EQ(Form.Placing().RotateClick("45", 2, 10), 55.0);
+  Form.CurrentRoom = 0;
+  EXPECT_EQ(Cab().Turn[2][0], 135);
+}
+
+// The island toggle on a wall cabinet standing in the room stands it free
+// as an island where it stands, its back against its wall; its distance
+// from the wall then moves it out, and a value that leaves it where it
+// stands moves nothing; the toggle released stands it against its wall
+// again. A distance from the wall typed for a cabinet against a wall is
+// refused in words, and nothing is written.
+TEST_F(RoomBuild, APlacedWallCabinetStandsFreeWhereItStandsAndMovesByItsDistanceFromTheWall) {
+  Build();
+  TPlacementState& P = Form.Placement;
+  const TGroup& base = *Slot(1).Cabinet;
+  const TVec3f onTheWall = base.Position;
+  ASSERT_EQ(Cab().Island[0][0], 0);
+  ASSERT_EQ(Cab().Wall[0][0].Get(), "Front");
+  double modelTurn = 0;
+  double typed = 0;
+  Form.AskLength = [&typed](const std::string&, double) -> std::optional<double> { return typed; };
+  auto typeFromWall = [&](double value) {
+    typed = value;
+    return Form.Placing().PlacementEditClick(TRoomPlacing::TPlacementEdit::PositionB, 0, true, true);
+  };
+
+  // A distance from the wall for a cabinet against it: refused, nothing
+  // written, the page as it was.
+  P.Island = false;
+  P.DistanceB = 7;
+  P.PositionB = "7";
+  Writes = 0;
+  Script.Answers = {TBoxButton::Ok};
+  EXPECT_EQ(typeFromWall(500), "");
+  EXPECT_TRUE(Script.Answers.empty());
+  ASSERT_FALSE(Script.Shown.empty());
+  EXPECT_EQ(Script.Shown.back().Message,
+            "\"Base.dat\" stands against the Front wall: \"From front/back:\" places only an island, and nothing was "
+            "changed. Press for island position first to stand it free in the room.");
+  EXPECT_EQ(Writes, 0);
+  EXPECT_EQ(Cab().DistanceB[0][0], 0);
+  EXPECT_EQ(P.DistanceB, 7);
+  EXPECT_EQ(P.PositionB, "7");
+  EXPECT_EQ(base.Position, onTheWall);
+
+  P.Island = true;
+  EXPECT_EQ(Form.Placing().IslandClick(0, modelTurn, 36, 24), "") << "standing free where it stands is no move";
+  EXPECT_EQ(Cab().Island[0][0], 1);
+  EXPECT_EQ(Cab().DistanceB[0][0], 0);
+  EXPECT_EQ(Cab().FromFront[0][0], 1);
+  EXPECT_EQ(Writes, 1);
+  EXPECT_EQ(base.Position, onTheWall);
+  EXPECT_EQ(P.DistanceA, 10);
+  EXPECT_EQ(P.PositionB, "0");
+  EXPECT_TRUE(P.IslandLook.ControlsEnabled);
+
+  EXPECT_EQ(typeFromWall(30), "Base.dat");
+  EXPECT_EQ(Cab().DistanceB[0][0], 30);
+  EXPECT_NEAR(base.Position.x, onTheWall.x + 30, 1e-4);
+  EXPECT_EQ(typeFromWall(30), "") << "the same distance moves nothing";
+  EXPECT_NEAR(base.Position.x, onTheWall.x + 30, 1e-4);
+
+  P.Island = false;
+  EXPECT_EQ(Form.Placing().IslandClick(0, modelTurn, 36, 24), "Base.dat");
+  EXPECT_EQ(Cab().Island[0][0], 0);
+  EXPECT_EQ(base.Position, onTheWall);
+  EXPECT_FALSE(P.IslandLook.ControlsEnabled);
 }
 
 TEST_F(RoomBuild, EachCameraViewComesBackAtItsOwnAltitude) {

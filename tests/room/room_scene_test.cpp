@@ -349,10 +349,16 @@ TEST(CabinetCopy, CornerGroupsAndMaterials) {
 
 // The box of what a slot shows of its cabinet (no texts, arrows or
 // dimensions), from the eight corners of every part carried into the slot
-// group's frame.
+// group's frame, and from the nodes of every outline drawn at both ends of
+// its extrusion.
 void AddEightCorners(TBox& box, const TNode& node, const TAffine& frame) {
   if (!node.Visible || node.Kind() == TNodeKind::SpaceText || node.Kind() == TNodeKind::ArrowLine) return;
-  if (const TBox own = node.LocalBounds(); !own.Empty())
+  if (node.Kind() == TNodeKind::ExtrusionSolid) {
+    const auto& x = static_cast<const TExtrusionSolid&>(node);
+    for (const TContour& c : x.Contours)
+      for (const TVec3f& n : c.Nodes)
+        for (const double z : {0.0, double(x.Height)}) box.Add(frame.Apply({n.x, n.y, z}));
+  } else if (const TBox own = node.LocalBounds(); !own.Empty())
     for (int i = 0; i < 8; ++i)
       box.Add(frame.Apply({i & 1 ? own.Max.x : own.Min.x, i & 2 ? own.Max.y : own.Min.y,
                            i & 4 ? own.Max.z : own.Min.z}));
@@ -377,30 +383,100 @@ void ExpectSameBox(const TBox& a, const TBox& b) {
   }
 }
 
-// The label stands half an inch in front of the copied parts and on their
-// top, whether the parts are turned (corner 45) or not; the model keeps the
-// box for its next copies until it is rebuilt, and a copy after an edit
-// places the label at the new size.
+// The sides of a cabinet's outline in the plan, round from its front: a
+// box's four, then the same box with its front right corner cut across
+// (a corner cabinet's face); and the side its texts stand by, seen from
+// before it, clear of a neighbour where there is such a side, never from
+// behind.
+TEST(LabelLine, SidesRoundAnOutlineAndTheOneTheEyeReads) {
+  TPartsOutline box;
+  box.Box.Add({-10, 0, -20});
+  box.Box.Add({30, 34, 20});
+  box.Diagonals = {50, 30, 30, 50};  // no corner cut
+  struct Side {
+    double length, x, z;
+  };
+  auto expectSides = [](const TItemSides& sides, const std::array<Side, 8>& want) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      SCOPED_TRACE("side " + std::to_string(i));
+      EXPECT_NEAR(sides[i].Length, want[i].length, 1e-9);
+      if (want[i].length > 0) {
+        EXPECT_NEAR(sides[i].Middle.x, want[i].x, 1e-9);
+        EXPECT_NEAR(sides[i].Middle.z, want[i].z, 1e-9);
+      }
+      // A text by it reads to the right as seen from out there.
+      EXPECT_NEAR(Dot(sides[i].Reads, sides[i].Out), 0, 1e-12);
+      EXPECT_NEAR(Cross(sides[i].Out, sides[i].Reads).y, 1, 1e-9);
+    }
+  };
+  const TItemSides square = SidesOf(box);
+  expectSides(square, {{{40, 30, 0}, {0, 0, 0}, {40, 10, 20}, {0, 0, 0}, {40, -10, 0}, {0, 0, 0}, {40, 10, -20}, {0, 0, 0}}});
+  EXPECT_EQ(SideFacing(square, {1, 0, 0}), 0);
+  box.Diagonals[3] = 30;  // X - Z: the front right corner cut from (30, 0) to (10, -20)
+  const TItemSides cut = SidesOf(box);
+  expectSides(cut, {{{20, 30, 10}, {0, 0, 0}, {40, 10, 20}, {0, 0, 0}, {40, -10, 0}, {0, 0, 0}, {20, 0, -20},
+                     {std::sqrt(800.0), 20, -10}}});
+  EXPECT_EQ(SideFacing(cut, {std::sqrt(0.5), 0, -std::sqrt(0.5)}), 7);
+
+  struct Case {
+    const char* what;
+    TVec3d eye;
+    TBlockedSides blocked;
+    int side;
+  };
+  for (const Case& c : {Case{"in front", {100, 50, 0}, {}, 0},
+                        Case{"in front, well to one end", {100, 50, 90}, {}, 0},
+                        Case{"behind", {-100, 50, 0}, {}, 4},
+                        Case{"beside it", {10, 50, 100}, {}, 2},
+                        Case{"in front, a neighbour before it", {100, 50, -30}, {{true}}, 6},
+                        Case{"behind, a neighbour behind it", {-100, 50, 0}, {{false, false, false, false, true}}, 4}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(SideSeenFrom(square, 0, c.eye, c.blocked, 6), c.side);
+  }
+  // A corner cabinet: its front across the corner while the eye sees it;
+  // the corner behind is not cut, so the eye behind finds a whole side.
+  EXPECT_EQ(SideSeenFrom(cut, 7, {100, 50, -100}, {}, 6), 7);
+  const int behind = SideSeenFrom(cut, 7, {-100, 50, 100}, {}, 6);
+  EXPECT_TRUE(behind == 2 || behind == 4) << behind;
+}
+
+// The label stands half an inch in front of the copied parts' front and on
+// their top, whether the parts are turned (corner 45: across the corner)
+// or not; the model keeps the box for its next copies until it is rebuilt,
+// and a copy after an edit places the label at the new size.
 TEST(CabinetCopy, LabelOnThePartsBoxKeptUntilTheNextRebuild) {
-  for (const TCabinetRecord& r : {test::FaceFrameTemplate(), Corner45(), ThreeSections()}) {
+  TCabinetRecord wide = Corner45();
+  wide.dims[Dim::CabinetWidth] = 48;
+  for (const TCabinetRecord& r : {test::FaceFrameTemplate(), Corner45(), ThreeSections(), wide}) {
     SCOPED_TRACE(r.Milling[MillingItem::Corner45] ? "corner 45" : r.SectionCount > 1 ? "three sections" : "face frame");
     TRig rig(r);
     rig.Load(r);
-    std::optional<TBox>& kept = rig.Model.State().RoomCopyBox;
+    std::optional<TPartsOutline>& kept = rig.Model.State().RoomCopyShape;
     EXPECT_FALSE(kept) << "a rebuild keeps no box";
     auto copy = [&](int k) {
       ASSERT_TRUE(rig.Slots.Select(TSlotFamily::Cabinet, k));
       rig.Slots.ClearCabinetSlot();
       TCopySources f = rig.Sources(false, k);
-      f.KeptBox = &kept;
+      f.KeptShape = &kept;
       CopyCabinetToRoom(f, rig.Slots.CurrentCabinet(), k);
     };
     auto labelX = [&](int k) { return rig.Scene.FindAs<TSpaceText>("RMCabinet" + std::to_string(k))->Position.x; };
+    // How far the label stands out of the front: across the corner of a
+    // corner cabinet, which its face groups turn to.
+    auto outOfFront = [&](int k, const TBox& parts) {
+      const TCabinetSlot& slot = rig.Room.CabinetSlots[std::size_t(k - 1)];
+      const TVec3d p = rig.Scene.FindAs<TSpaceText>("RMCabinet" + std::to_string(k))->Position;
+      const TVec3d out = slot.Face->Right();
+      double reach = -1e300;
+      for (int i = 0; i < 8; ++i)
+        reach = std::max(reach, Dot(out, {i & 1 ? parts.Max.x : parts.Min.x, 0, i & 4 ? parts.Max.z : parts.Min.z}));
+      return Dot(out, {p.x, 0, p.z}) - (r.Milling[MillingItem::Corner45] ? kept->Diagonals[3] / std::sqrt(2.0) : reach);
+    };
     copy(1);
     const TBox box = EightCornerBox(rig.Room.CabinetSlots[0]);
     ASSERT_TRUE(kept);
-    ExpectSameBox(*kept, box);
-    EXPECT_NEAR(labelX(1), box.Max.x + 0.5, 1e-4);
+    ExpectSameBox(kept->Box, box);
+    EXPECT_NEAR(outOfFront(1, box), 0.5, 1e-4);
     copy(2);
     ExpectSameBox(EightCornerBox(rig.Room.CabinetSlots[1]), box);
     EXPECT_FLOAT_EQ(labelX(2), labelX(1));
@@ -412,8 +488,8 @@ TEST(CabinetCopy, LabelOnThePartsBoxKeptUntilTheNextRebuild) {
     const TBox deeper = EightCornerBox(rig.Room.CabinetSlots[1]);
     EXPECT_GT(Apart(deeper, box), 1);
     ASSERT_TRUE(kept);
-    ExpectSameBox(*kept, deeper);
-    EXPECT_NEAR(labelX(2), deeper.Max.x + 0.5, 1e-4);
+    ExpectSameBox(kept->Box, deeper);
+    EXPECT_NEAR(outOfFront(2, deeper), 0.5, 1e-4);
   }
 }
 
@@ -430,12 +506,12 @@ TEST(CabinetCopy, ExplodeAndDrawersLetTheKeptBoxGo) {
   model.Rebuild();
   TRoomScene room = TRoomScene::Build(view.Scene.Root());
   TRoomSlots slots(room);
-  std::optional<TBox>& kept = model.State().RoomCopyBox;
+  std::optional<TPartsOutline>& kept = model.State().RoomCopyShape;
   auto copy = [&](int k) {
     EXPECT_TRUE(slots.Select(TSlotFamily::Cabinet, k));
     TCopySources f{model.Scene(), model.Layout(), model.DividedDoors(), cab};
     f.RoomCabinetNo = k;
-    f.KeptBox = &kept;
+    f.KeptShape = &kept;
     CopyCabinetToRoom(f, slots.CurrentCabinet(), k);
     return EightCornerBox(slots.CurrentCabinet());
   };
@@ -450,11 +526,16 @@ TEST(CabinetCopy, ExplodeAndDrawersLetTheKeptBoxGo) {
   const TBox exploded = copy(2);
   EXPECT_GT(Apart(exploded, assembled), 1) << "the parts stand apart";
   ASSERT_TRUE(kept);
-  ExpectSameBox(*kept, exploded);
+  ExpectSameBox(kept->Box, exploded);
   EXPECT_NEAR(view.Scene.FindAs<TSpaceText>("RMCabinet2")->Position.x, exploded.Max.x + 0.5, 1e-4);
   const auto* height = view.Scene.FindAs<TSpaceText>("RMArrow2");
   ASSERT_NE(height, nullptr);
-  EXPECT_NEAR(height->Position.z, exploded.Min.z + 1, 1e-4) << "the height ends an inch in from the right end";
+  // The front's right end: where the parts standing furthest forward end,
+  // a door standing proud of the frame behind it.
+  const TItemSides sides = SidesOf(*kept);
+  EXPECT_NEAR(height->Position.z, sides[0].Middle.z - sides[0].Length / 2 + 1, 1e-4)
+      << "the height ends an inch in from the right end";
+  EXPECT_GE(height->Position.z, exploded.Min.z + 1 - 1e-4);
 
   view.DrawerOpenDown = true;
   DrawerOpenClick(view);

@@ -48,6 +48,23 @@ inline bool KilledAfterTemporaryMade(int kill, const std::function<void()>& work
   return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The same, the child ending just after the record numbered `kill` (from
+// 0) that the program makes has its file, before its first line is in it.
+inline bool KilledAfterRecordMade(int kill, const std::function<void()>& work) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    int seen = 0;
+    SetAfterRecordMade([&] {
+      if (seen++ == kill) ::_exit(0);
+    });
+    work();
+    ::_exit(1);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Another copy of the program beside the test: `work` runs in a child
 // process, which then stays alive, doing nothing more, until Kill ends it as
 // a kill does (no clean-up). Ready tells that `work` was done.

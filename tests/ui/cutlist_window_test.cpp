@@ -466,6 +466,23 @@ class ListSourceWindow : public PagesWindow {
 // stopped, even once the narrow cabinet is deleted again (the part table
 // holds the refused run's rows, which are exported as no list). The list
 // made again is current.
+// While the CutList Viewer stands the window takes no command: its status
+// bar says why its menus do nothing meanwhile, and once the viewer is
+// closed it says again what it said before.
+TEST_F(ListSourceWindow, WhileTheViewerStandsTheStatusBarSaysWhyTheMenusWait) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  const std::string before = test::ShownStatusMessage(*Form).toStdString();
+  std::string during;
+  Viewer->OnShown = [&](TCutListForm& form) {
+    during = test::ShownStatusMessage(*Form).toStdString();
+    QTest::keyClick(&form, Qt::Key_Escape);
+  };
+  ASSERT_TRUE(ByMenu("ShowCutList"));
+  EXPECT_EQ(during, "The CutList Viewer is open: close it (Escape) to use the window's menus and pages.");
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), before);
+}
+
 TEST_F(ListSourceWindow, AProjectListMadeBeforeTheProjectChangedSaysSoAndIsNotExported) {
   ASSERT_NO_FATAL_FAILURE(SaveJobOfThree());
   auto* listing = Form->findChild<QComboBox*>("CabinetList");

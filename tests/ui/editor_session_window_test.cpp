@@ -253,11 +253,93 @@ TEST_F(PagesWindow, TheLengthBoxTakesNothingTheCabinetReaderRefuses) {
   SetDefaultFractionWindow(&Input);
 }
 
+// What a person types into the real length box is what the cabinet stores
+// and the saved file holds, in millimetres, decimals and fractions, even
+// where it is the very text the box showed and the length behind that
+// text is finer: the Default Frame Cabinet's 4 1/2 in. toe kick (114.3 mm)
+// typed 114 is 114 mm, its 1 1/2 in. top rail (38.1 mm) typed as the
+// "38.10" shown is 38.1 mm, 34.44 typed over the 34.44 a height of
+// 34.44875 in. shows is 34.44 in., and 5 typed over a 5.3 in. toe kick,
+// offered as 5 with 5/16 chosen, is 5 5/16 in.
+TEST_F(PagesWindow, ALengthTypedIsStoredEvenWhereItIsTheTextTheBoxShowed) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  Boxes.Answers = {TBoxButton::Yes};  // "Load in empty frame cabinet?"
+  ASSERT_TRUE(ByMenu("LoadFaceFrame"));
+  Boxes.Shown.clear();
+  ASSERT_EQ(Cab().dims[Dim::ToekickHeight], 4.5);
+  ASSERT_EQ(Cab().dims[Dim::RailFaceTopWidth], 1.5);
+  auto* settings = Form->findChild<TWqStatusBar*>(QStringLiteral("StatusSettings"));
+  ASSERT_TRUE(settings);
+  const fs::path file = Data / "Cabinets" / "Typed.k3D";
+  struct TCase {
+    const char* Unit;
+    QAction* Switch;  // chosen before the case; null: the unit stays
+    const char* Item;
+    int Index;
+    const char* Offered;   // the box's text as it opens
+    const char* Fraction;  // the fraction chosen in its list as it opens ("" none)
+    const char* Typed;
+    double Stored;
+    const char* Shown;  // the status bar afterwards
+  };
+  const TCase cases[] = {
+      {"millimetres", Form->Units().FractionSelect(), "Toekick Height", Dim::ToekickHeight, "114.30", "", "114",
+       114 * InchPerMillimetre, "114"},
+      {"millimetres", nullptr, "Rail Face Top Width", Dim::RailFaceTopWidth, "38.10", "", "38.10",
+       38.1 * InchPerMillimetre, "38"},
+      {"millimetres", nullptr, "Rail Face Top Width", Dim::RailFaceTopWidth, "38.10", "", "38", 38 * InchPerMillimetre,
+       "38"},
+      {"decimals", Form->Units().DecimalOn(), "Cabinet Height", Dim::CabinetHeight, "34.50", "", "34.44875", 34.44875,
+       "34.44"},
+      {"decimals", nullptr, "Cabinet Height", Dim::CabinetHeight, "34.44", "", "34.44", 34.44, "34.44"},
+      {"decimals", nullptr, "Toekick Height", Dim::ToekickHeight, "4.48", "", "5.3", 5.3, "5.30"},
+      {"fractions", Form->Units().DecimalOn(), "Toekick Height", Dim::ToekickHeight, "5", "5/16", "5", 5.3125,
+       "5 5/16"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Unit) + ", " + c.Item + " typed " + c.Typed);
+    if (c.Switch) {
+      ASSERT_TRUE(ByMenu(c.Switch));
+    }
+    QString offered = QStringLiteral("(no box)"), chosen;
+    bool closed = false;
+    QTimer act;
+    QObject::connect(&act, &QTimer::timeout, [&] {
+      TFractionForm* form = box.Form();
+      if (QApplication::activeModalWidget() != form || !form->isVisible()) return;
+      act.stop();
+      offered = form->Edit1()->displayText();
+      if (form->FractionListing()->isVisible() && !form->FractionListing()->selectedItems().isEmpty())
+        chosen = form->FractionListing()->selectedItems().front()->text();
+      byhand::Type(form->Edit1(), QString::fromUtf8(c.Typed));
+      QTest::keyClick(form->Edit1(), Qt::Key_Return);
+      closed = !form->isVisible();
+      if (!closed) QTest::keyClick(form, Qt::Key_Escape);
+    });
+    act.start(0);
+    QComboBox* dims = Form->Cabinet().DimsSort();
+    byhand::Choose(dims, dims->findText(QString::fromUtf8(c.Item)));
+    ASSERT_TRUE(closed) << "the box took no Enter";
+    ASSERT_TRUE(Boxes.Shown.empty()) << LastMessage();
+    EXPECT_EQ(offered.toStdString(), c.Offered);
+    EXPECT_EQ(chosen.toStdString(), c.Fraction);
+    EXPECT_EQ(Cab().dims[c.Index], c.Stored);
+    EXPECT_EQ(std::string(Trim(settings->ShownText(1).toStdString())), c.Shown);
+    Files.Answers.push_back(file);
+    ASSERT_TRUE(ByMenu("SaveFile"));
+    TCabinetRecord saved{};
+    ASSERT_TRUE(ReadCabinetFile(file, saved));
+    EXPECT_EQ(saved.dims[c.Index], c.Stored);
+  }
+  SetDefaultFractionWindow(&Input);
+}
+
 // A half millimetre typed into the real length box shows rounded down, as
 // an exact half does, wherever the length is shown: the first, a middle
 // (the width of the cabinet, 843.5, in the status bar too) and the last of
-// the half millimetres to 2499.5. The box opened on it again offers the
-// whole number shown, and Enter there gives the length back as it was.
+// the half millimetres to 2499.5. The box opened on it again offers it in
+// two decimals ("843.50"), and Enter there gives the length back as it was.
 TEST_F(PagesWindow, AHalfMillimetreTypedShowsRoundedDownWhereverItIsShown) {
   TQtFractionWindow box(&Boxes);
   SetDefaultFractionWindow(&box);
@@ -295,7 +377,7 @@ TEST_F(PagesWindow, AHalfMillimetreTypedShowsRoundedDownWhereverItIsShown) {
     look.start(0);
     QComboBox* dims = Form->Cabinet().DimsSort();
     byhand::Choose(dims, dims->findText(QString::fromUtf8(c.Item)));
-    EXPECT_EQ(offered.toStdString(), c.Shown);
+    EXPECT_EQ(offered.toStdString(), std::string(c.Typed) + "0");
     EXPECT_EQ(Cab().dims[c.Index], typed);
   }
   SetDefaultFractionWindow(&Input);

@@ -35,6 +35,9 @@
 #include "skin/qt/WqStatusBar.h"
 #include "support/ByHand.h"
 #include "PagesWindow.h"
+#include "RealBoxes.h"
+#include "cabinet/RecordIndex.h"
+#include "dialogs/qt/MessageForm.h"
 #include "support/CommandRun.h"
 #include "support/Environment.h"
 #include "support/FakePrintSystem.h"
@@ -1208,6 +1211,80 @@ TEST_F(HeldPrintWindow, TheCutListPrintedIsTheOneCommandedWhateverTheWindowMakes
       EXPECT_EQ(printed.find(Squeezed(line)), std::string::npos) << line;
     }
   EXPECT_GT(others, 0);
+}
+
+// "Cutlist Viewer" printed while the print system is stopped, and the
+// window closed with the cabinet unsaved: the close's question opens at
+// once, and the print's refusal that comes while it stands waits for its
+// answer, as a job print's words do. Only one box stands at a time, so the
+// key meant for the question answers it; the refusal comes after it.
+TEST_F(HeldPrintWindow, ASinglePrintsRefusalWaitsWhileTheClosesQuestionStands) {
+  ASSERT_TRUE(ByMenu("CutSingleCabinet"));
+  EditedCab().dims[Dim::CabinetDepth] += 1;
+  Fake->Set("stopped");
+  const auto standing = [] {
+    std::size_t n = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<TMessageForm*>(top) && top->isVisible()) ++n;
+    return n;
+  };
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Leave, test::TBoxStep::Ok};
+  std::size_t most = 0;
+  QTimer answer;
+  boxes.WhileOpen = [&] {
+    most = std::max(most, standing());
+    if (boxes.Shown.size() != 1) return;
+    // The question stands: the print system answers, then the person
+    // presses Escape on the question.
+    Held.Release();
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (Form->Printer().Waiting()) return;
+      answer.stop();
+      most = std::max(most, standing());
+      auto* question = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+      if (!question) return;
+      QTest::keyClick(question->focusWidget() ? question->focusWidget() : question, Qt::Key_Escape);
+    });
+    answer.start(10);
+  };
+  QTimer poll;
+  WhileAsked(poll, [&] { Form->close(); });
+  ASSERT_TRUE(ByMenu("PrintCutList"));
+  ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 2 && standing() == 0; }))
+      << (boxes.Shown.empty() ? std::string() : boxes.Shown.back());
+  ASSERT_EQ(boxes.Shown.size(), 2u);
+  EXPECT_EQ(boxes.Shown[0], "This cabinet has not been saved, do you wish to save it?");
+  EXPECT_EQ(boxes.Shown[1], "Cannot print \"Cut list - " + Form->Cut1().FileName +
+                                "\": the print system does not answer (it is not running). Nothing was printed.");
+  EXPECT_EQ(most, 1u) << "the refusal opened over the close's question";
+  EXPECT_TRUE(boxes.Steps.empty());
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_FALSE(Form->Closed());
+}
+
+// The window closed while a job print waits for the print system: once the
+// person has said to stop the job, the status bar says that the close waits
+// for the print system's answer, not only that the print system is asked.
+// When the answer comes the job ends and the window closes.
+TEST_F(HeldPrintWindow, AWindowClosedWhileAJobWaitsSaysThatTheCloseWaitsForThePrintSystem) {
+  Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes};
+  ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Sink.k3D", "Drawers.k3D", "Filler.k3D"}));
+  Boxes.Shown.clear();
+  Boxes.Answers = {TBoxButton::Yes};  // stop the job and close
+  std::string before, after;
+  QTimer poll;
+  WhileAsked(poll, [&] {
+    before = test::ShownStatusMessage(*Form).toStdString();
+    Form->close();
+    after = test::ShownStatusMessage(*Form).toStdString();
+  });
+  ASSERT_TRUE(ByMenu("AllCabinetsJobCutList"));
+  ASSERT_TRUE(test::WaitUntil([&] { return Form->Closed(); })) << LastMessage();
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(LastMessage(), "A job print is under way. Stop it and close the program?");
+  EXPECT_EQ(before, "Waiting for the print system...");
+  EXPECT_EQ(after, "Waiting for the print system... The close of the window waits for its answer.");
 }
 
 TEST_F(HeldPrintWindow, AMenuOpenedWhileItWaitsLeavesTheWordsThatItWaitsUntilTheAnswer) {

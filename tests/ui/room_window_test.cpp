@@ -273,8 +273,9 @@ TEST_F(RoomWindow, DeletingAPlacedCabinetFromTheProjectNamesItsNumberInTheRoom) 
 }
 
 // A project with its rooms open saves two files; one the user made
-// read-only stops the save before either is written, and the message names
-// it. Each file keeps its bytes, its inode and its mode.
+// read-only stops the save before either is written, the message names it,
+// and the status line says the project was not saved. Each file keeps its
+// bytes, its inode and its mode.
 TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(OpenJobWithRooms());
@@ -310,6 +311,8 @@ TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
     EXPECT_NE(LastMessage().find("Cannot write the file \"" + std::string(c.named) + "\". It is read-only."),
               std::string::npos)
         << LastMessage();
+    // Under the box, the status line no longer tells of the save before.
+    EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "The project \"Job.kpJ\" was not saved.");
     EXPECT_TRUE(state(projects / "Job.kpJ") == project);
     EXPECT_TRUE(state(projects / "Job.krm") == room);
   }
@@ -328,11 +331,12 @@ TEST_F(RoomWindow, ASaveThatMeetsAReadOnlyFileNamesItAndWritesNeither) {
   EXPECT_TRUE(state(projects / "Other.krm") == other);
   EXPECT_EQ(Form->Projects().SaveJob.FileName, "Job.kpJ");
 
-  // Writable again, the same button saves.
+  // Writable again, the same button saves, and the status line says so.
   for (const char* f : {"Job.kpJ", "Job.krm"}) ::chmod((projects / f).c_str(), 0644);
   const std::size_t shown = Boxes.Shown.size();
   byhand::Press(Form->findChild<QToolButton*>("QuickJobSave"));
   EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Saved the project \"Job.kpJ\".");
 }
 
 TEST_F(RoomWindow, RoomTextSizesRebuildTheRoomOnlyOnAChange) {
@@ -1685,6 +1689,146 @@ TEST_F(RoomWindow, APlacedCabinetMovedOrLeftOutsideIsSaid) {
   RunOut(Form->SessionTimer("BuildRoomClock"));
   RunOut(Form->SessionTimer("RenderMessageWaitClock"));
   Shot("room-outside");
+}
+
+// A placed island turned to 135 with Rotate: while the floor plan shows,
+// Rotate and every other command of the Position page that would place,
+// move or turn a cabinet waits with Set, Remove Last and Remove All; with
+// the plan gone, Rotate turns the island by its value from where it
+// stands, 135 + 45 = 180, and the room file says so.
+TEST_F(RoomWindow, RotateTurnsAPlacedIslandByItsValueAndWaitsWhileThePlanShows) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  QTabWidget* pages = Form->PageControl();
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  auto* rotate = Form->findChild<QToolButton*>("RotateButton");
+  auto* value = Box("RotateValue");
+  auto* plan = Form->findChild<QToolButton*>("FloorPlanCreator");
+  QTimer* planClock = Form->findChild<QTimer*>("FloorPlanClock");
+  ASSERT_TRUE(list && island && set && rotate && value && plan && planClock);
+  auto typeTurn = [&](const char* degrees) {
+    byhand::Reveal(value);
+    QTest::mouseClick(value, Qt::LeftButton, {}, value->rect().center());
+    QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(value, QString::fromUtf8(degrees));
+    ASSERT_EQ(value->text(), QString::fromUtf8(degrees));
+  };
+  const std::filesystem::path roomFile = Data / "Projects" / "Job.krm";
+  auto turnInFile = [&] {
+    auto read = std::make_unique<TRoomRecord>();
+    EXPECT_TRUE(ReadRoomRecord(roomFile, *read));
+    return read->Cab.Turn[0][0];
+  };
+  const auto& C = Form->CabForm().Rooms().Cab;
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  byhand::Press(island);
+  byhand::Press(set);
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+  ASSERT_EQ(C.Island[0][0], 1);
+  ASSERT_EQ(C.Turn[0][0], 0);
+  ASSERT_NO_FATAL_FAILURE(typeTurn("135"));
+  byhand::Press(rotate);
+  ASSERT_EQ(C.Turn[0][0], 135);
+  ASSERT_EQ(turnInFile(), 135);
+  ASSERT_NO_FATAL_FAILURE(typeTurn("45"));
+
+  byhand::ShowPage(pages, "ToolBarD");
+  RunOut(Form->SessionTimer("ToolBarDClock"));
+  byhand::Press(plan);
+  RunOut(planClock);
+  ASSERT_TRUE(Form->RoomScene().FloorPlan->Visible);
+  ShowRoomTab("ToolBarE");
+  for (const char* name : {"SetCabinet", "UndoSetCabinet", "DeleteRoom", "RotateButton", "RotateValue", "Island",
+                           "PositionA", "PositionB", "Elevate", "Reveal"}) {
+    auto* w = Form->findChild<QWidget*>(QString::fromUtf8(name));
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_FALSE(w->isEnabled()) << name << " can be pressed while the plan shows";
+  }
+  byhand::ShowPage(pages, "ToolBarD");
+  RunOut(Form->SessionTimer("ToolBarDClock"));
+  byhand::Press(plan);
+  RunOut(planClock);
+  ASSERT_FALSE(Form->RoomScene().FloorPlan->Visible);
+  ShowRoomTab("ToolBarE");
+  ASSERT_TRUE(rotate->isEnabled());
+  ASSERT_EQ(value->text(), QStringLiteral("45"));
+  byhand::Press(rotate);
+  EXPECT_EQ(C.Turn[0][0], 180);
+  EXPECT_EQ(turnInFile(), 180);
+  EXPECT_EQ(Form->RoomScene().CabinetSlots[0].Cabinet->TurnAngle(), 180) << "the room shows it turned so";
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
+}
+
+// A wall cabinet standing in the room, chosen in the Position list: the
+// island toggle stands it free as an island where it stands, the page
+// showing where; its From front/back typed then moves it out from its
+// wall, and the status line and the room file say so. A value that puts
+// it where it stands moves nothing and says nothing of a move; back
+// against its wall it stands where From side says.
+TEST_F(RoomWindow, TheIslandToggleAndFromFrontBackMoveAPlacedWallCabinetAsThePageSays) {
+  ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage());
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  auto* island = Form->findChild<QToolButton*>("Island");
+  auto* set = Form->findChild<QToolButton*>("SetCabinet");
+  QLineEdit *side = Box("PositionA"), *frontBack = Box("PositionB");
+  ASSERT_TRUE(list && island && set && side && frontBack);
+  TQtFractionWindow lengthBox(&Boxes);
+  SetDefaultFractionWindow(&lengthBox);
+  const auto scriptAgain = qScopeGuard([this] { SetDefaultFractionWindow(&Input); });
+  const std::filesystem::path roomFile = Data / "Projects" / "Job.krm";
+  auto inFile = [&] {
+    auto read = std::make_unique<TRoomRecord>();
+    EXPECT_TRUE(ReadRoomRecord(roomFile, *read));
+    return read;
+  };
+  const auto& C = Form->CabForm().Rooms().Cab;
+  const scene::TGroup& slot = *Form->RoomScene().CabinetSlots[0].Cabinet;
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  ASSERT_TRUE(TypeLength(lengthBox, "48", [&] { byhand::Press(side); }));
+  byhand::Press(set);
+  ASSERT_EQ(Form->CabForm().Rooms().Cabinets(0), 1);
+  ASSERT_EQ(C.Island[0][0], 0);
+  const scene::TVec3f onTheWall = slot.Position;
+  Form->statusBar()->clearMessage();
+  // Chosen again, then made an island: it stands where it stood.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  ASSERT_FALSE(island->isChecked());
+  byhand::Press(island);
+  ASSERT_TRUE(island->isChecked());
+  EXPECT_EQ(C.Island[0][0], 1);
+  EXPECT_EQ(inFile()->Cab.Island[0][0], 1);
+  EXPECT_EQ(slot.Position, onTheWall);
+  EXPECT_EQ(Shown(side), "48");
+  EXPECT_EQ(Shown(frontBack), "0");
+  EXPECT_TRUE(frontBack->isEnabled());
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "") << "nothing moved";
+  // 30 from the front wall to its back.
+  ASSERT_TRUE(TypeLength(lengthBox, "30", [&] { byhand::Press(frontBack); }));
+  EXPECT_EQ(C.DistanceB[0][0], 30);
+  EXPECT_EQ(inFile()->Cab.DistanceB[0][0], 30);
+  EXPECT_NEAR(slot.Position.x, onTheWall.x + 30, 1e-4);
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Moved the placed cabinet \"Left.k3D\" in the room.");
+  EXPECT_EQ(Shown(frontBack), "30");
+  // Chosen again, the page shows it so.
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 1));
+  ASSERT_NO_FATAL_FAILURE(ChooseOnThePositionPage(list, 0));
+  EXPECT_TRUE(island->isChecked());
+  EXPECT_EQ(Shown(side), "48");
+  EXPECT_EQ(Shown(frontBack), "30");
+  // The same 30 again: it stands where it stood, and no move is said.
+  Form->statusBar()->clearMessage();
+  ASSERT_TRUE(TypeLength(lengthBox, "30", [&] { byhand::Press(frontBack); }));
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "");
+  // Back against its wall, 48 along it.
+  byhand::Press(island);
+  EXPECT_FALSE(island->isChecked());
+  EXPECT_EQ(C.Island[0][0], 0);
+  EXPECT_EQ(inFile()->Cab.Island[0][0], 0);
+  EXPECT_EQ(slot.Position, onTheWall);
+  EXPECT_EQ(test::ShownStatusMessage(*Form).toStdString(), "Moved the placed cabinet \"Left.k3D\" in the room.");
+  EXPECT_FALSE(frontBack->isEnabled());
+  EXPECT_TRUE(Boxes.Shown.empty()) << LastMessage();
 }
 
 // Typed distances stay when the floor plan is switched on and off: the next

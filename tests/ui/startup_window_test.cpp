@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,7 +38,10 @@
 #include "ui/SetupPage.h"
 #include "ui/UnitMenu.h"
 #include "DataWindow.h"
+#include "RealBoxes.h"
 #include "support/ByHand.h"
+#include "support/ScreenShot.h"
+#include "support/StatusMessage.h"
 #include "support/WaitUntil.h"
 
 namespace trevona {
@@ -249,6 +253,78 @@ TEST_F(StartupWindow, ADamagedDataFolderIsReportedAndTheWindowRunsOn) {
   // display preferences then cannot be written over the folder.
   Boxes.Answers = {TBoxButton::No, TBoxButton::Ok};
   EXPECT_TRUE(form.close());
+}
+
+// Start-up files a copy cut short or a slip damaged, each said in its own
+// box, as the box draws its words: a print zoom no command gives, a sheet
+// length that is no number, and a grain list cut in the middle of its last
+// name, which a damaged copy left with a noncharacter (U+FFFE) that the box
+// shows as "?", never as an empty glyph box. The program starts with sound
+// values, and the files stay as they were.
+TEST_F(StartupWindow, DamagedStartUpFilesAreSaidInTheirBoxesAsDrawn) {
+  TDesktopRecord desktop{};
+  ASSERT_TRUE(ReadRecordFile(Data / "Desktop.inf", desktop));
+  desktop.PrintZoom = -7;
+  ASSERT_TRUE(WriteRecordFile(Data / "Desktop.inf", desktop));
+  auto lengths = ReadTextList(Data / "Length.inf");
+  ASSERT_TRUE(lengths && !lengths->empty());
+  (*lengths)[0] = "nan";
+  ASSERT_TRUE(WriteTextList(Data / "Length.inf", *lengths));
+  auto grains = ReadTextList(Data / "Grains.inf");
+  ASSERT_TRUE(grains && grains->size() > 2);
+  ASSERT_EQ(grains->back(), "Zebrawood");
+  grains->pop_back();
+  std::string cut;
+  for (const std::string& g : *grains) cut += g + "\r\n";
+  cut += "Zebra\xef\xbf\xbe";
+  ASSERT_TRUE(WriteFileAtomic(Data / "Grains.inf", cut));
+  std::map<std::string, std::string> before;
+  for (const char* file : {"Desktop.inf", "Length.inf", "Grains.inf"})
+    before[file] = ReadWholeFile(Data / file).value_or("");
+
+  TMainForm form;
+  Script();
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps.assign(3, test::TBoxStep::Ok);
+  std::vector<std::string> drawn;
+  boxes.WhileOpen = [&] {
+    auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    const QLabel& words = *box->MessageLabel();
+    // The words in sight in the box, and ink drawn where they stand.
+    ASSERT_TRUE(test::WaitUntil([&] {
+      if (!test::InSight(*box, words, words.contentsRect())) return false;
+      const auto [left, right] = test::InkAcross(test::DrawnPicture(*box, words, words.contentsRect()));
+      return right > left;
+    })) << words.text().toStdString();
+    drawn.push_back(words.text().toStdString());
+    test::SaveScreen({box}, TREVONA_TEST_OUTPUT, "startup_box_" + std::to_string(drawn.size()) + ".png");
+  };
+  form.show();
+  ASSERT_TRUE(form.StartUp());
+  EXPECT_TRUE(boxes.Steps.empty());
+  EXPECT_EQ(drawn, (std::vector<std::string>{
+                       "The file \"Desktop.inf\" holds values no command of the program gives: its print zoom is -7, "
+                       "taken as 1 (1 to 10). The other display preferences are taken as they are.",
+                       "The file \"Length.inf\" is damaged: line 1, \"nan\", holds no sheet length for \"Oak "
+                       "ply-3/4\". Its sheet is taken as the default sheet, 48 x 96, until its length is changed on "
+                       "the \"Size\" tab. The file is left as it is.",
+                       "The file \"Grains.inf\" ends in the middle of a line: its last line, \"Zebra???\", names no "
+                       "wood of the \"Wood\" folder. The file seems cut short, and the grains it named after that "
+                       "line are not known; that line is not used, and the grains its other lines name are offered. "
+                       "The file is left as it is."}));
+  EXPECT_TRUE(form.isVisible());
+  // What the person then works with: the grains the file names whole, in
+  // the cabinet's and the room's lists.
+  for (const char* list : {"WoodTexture", "FurnishWood", "DoorWay"}) {
+    auto* combo = form.findChild<QComboBox*>(QString::fromUtf8(list));
+    ASSERT_NE(combo, nullptr) << list;
+    EXPECT_EQ(combo->count(), int(grains->size())) << list;
+    EXPECT_EQ(combo->findText(QStringLiteral("Zebra"), Qt::MatchStartsWith), -1) << list;
+  }
+  for (const auto& [file, bytes] : before) EXPECT_EQ(ReadWholeFile(Data / file).value_or(""), bytes) << file;
+  Boxes.Answers = {TBoxButton::No, TBoxButton::No, TBoxButton::Ok};
+  form.close();
 }
 
 // Settings no router can use are told once at start and leave the values

@@ -263,6 +263,14 @@ void TNestForm::GoForward() {
   ShowPage();
 }
 
+namespace {
+// A sheet as the window names it: each stock's sheets are numbered from 1,
+// so its number alone names as many sheets as there are stocks.
+std::string SheetName(const TSheetPage& sheet) {
+  return sheet.MaterialShown.empty() ? "Sheet " + sheet.Number : sheet.MaterialShown + " Sheet " + sheet.Number;
+}
+}  // namespace
+
 std::string TNestForm::JobName() const { return Dxf_.DXFProject.empty() ? Dxf_.DXFName : Dxf_.DXFProject; }
 
 void TNestForm::GoBack() {
@@ -312,7 +320,7 @@ void TNestForm::PrintSheetClicked() {
   if (ShownNotWritten_) {
     if (PrintStopped) PrintStopped();
     Say({TNestMessageKind::Error,
-         "Sheet " + Shown_.Number + " was not printed: " +
+         SheetName(Shown_) + " was not printed: " +
              (ShownChanged_ ? "its file was changed or taken out of the DXF folder since the run wrote it."
                             : "its file could not be saved.")});
     return;
@@ -333,7 +341,7 @@ void TNestForm::PrintSheetClicked() {
   // Where the sheet goes is known once its print is open: the question fits
   // a printer or a file.
   printer->Print(
-      "Sheet " + sheet.Number + " - " + JobName(),
+      SheetName(sheet) + " - " + JobName(),
       [self, printer, sheet, bytes, project, nestFont, printFont] {
         if (!self || !printer->LastError().empty()) return;
         const std::string question =

@@ -76,7 +76,9 @@ TCutListForm::TCutListForm(const TCutViewerContent& content, QWidget* parent) : 
 void TQtReportViewer::ShowModal(const TCutViewerContent& content) {
   TCutListForm form(content);
   if (OnShown) QTimer::singleShot(0, &form, [this, &form] { OnShown(form); });
+  if (Stands) Stands(true);
   form.exec();
+  if (Stands) Stands(false);
 }
 
 TTextFont FromQFont(const QFont& font) {

@@ -31,6 +31,8 @@ class TQtReportViewer : public IReportViewer {
   // Runs once the window is shown and before it waits for the user (tests
   // look at it and close it here).
   std::function<void(TCutListForm&)> OnShown;
+  // Told as the viewer opens (true) and once it is closed (false).
+  std::function<void(bool stands)> Stands;
 };
 
 class TQtFontChooser : public IFontChooser {

@@ -1,9 +1,10 @@
 #include "dialogs/qt/MessageForm.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QList>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "dialogs/qt/DialogStyle.h"
+#include "dialogs/qt/FreshWindowRule.h"
 #include "platform/Files.h"
 #include "platform/qt/FileBytes.h"
 
@@ -91,6 +93,9 @@ void PlaceOnScreen(QWidget* window, QPoint at) {
 
 TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("MessageForm"));
+  // A box opens where the last one stood, under the hand that answered it:
+  // it takes only what is given to it.
+  TFreshWindowRule::Install();
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
   setWindowTitle(QString::fromStdString(box.Caption));
   setModal(true);
@@ -176,7 +181,6 @@ TMessageForm::TMessageForm(const TMessageBoxLayout& box, QWidget* parent) : QDia
     // Enter answers the button that has the focus, and only that one: a
     // box never takes a Yes from a key aimed at another button.
     button->setAutoDefault(true);
-    button->installEventFilter(this);
     const TBoxButton which = b.Button;
     connect(button, &QPushButton::clicked, this, [this, which] { ButtonClicked(which); });
     Buttons_[which] = button;
@@ -199,16 +203,6 @@ void TMessageForm::showEvent(QShowEvent* event) {
 QPushButton* TMessageForm::Button(TBoxButton which) const {
   auto it = Buttons_.find(which);
   return it == Buttons_.end() ? nullptr : it->second;
-}
-
-bool TMessageForm::eventFilter(QObject* watched, QEvent* event) {
-  // A held Enter repeats into a box that opened under it: only a fresh
-  // press answers.
-  if (event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) return true;
-  }
-  return QDialog::eventFilter(watched, event);
 }
 
 void TMessageForm::ButtonClicked(TBoxButton which) {
@@ -238,9 +232,43 @@ void GiveBackTheKeys(const QPointer<QWidget>& over) {
   const QWidget* modal = QApplication::activeModalWidget();
   if (!modal || modal == over->window()) over->activateWindow();
 }
+
+// The boxes of the program standing on the screen.
+QList<QDialog*> StandingBoxes() {
+  QList<QDialog*> boxes;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if ((qobject_cast<TMessageForm*>(top) || qobject_cast<QMessageBox*>(top)) && top->isVisible())
+      boxes.append(static_cast<QDialog*>(top));
+  return boxes;
+}
+
+// Only one box stands at a time. A box asked for while another stands comes
+// from what went on meanwhile (a print system's answer, a clock): it waits
+// until the person has answered the one standing, so that the click or key
+// meant for that one answers it and nothing else.
+void WaitForTheStandingBox() {
+  for (QList<QDialog*> standing = StandingBoxes(); !standing.isEmpty(); standing = StandingBoxes()) {
+    QEventLoop wait;
+    bool answered = false;
+    for (QDialog* box : standing) {
+      QObject::connect(box, &QDialog::finished, &wait, [&] {
+        answered = true;
+        wait.quit();
+      });
+      QObject::connect(box, &QObject::destroyed, &wait, [&] {
+        answered = true;
+        wait.quit();
+      });
+    }
+    wait.exec();
+    // The program is on its way out: every event loop ends at once.
+    if (!answered) return;
+  }
+}
 }  // namespace
 
 TBoxButton TQtMessagePresenter::ShowBox(const TMessageBoxLayout& box) {
+  WaitForTheStandingBox();
   const QPointer<QWidget> over = QApplication::activeWindow();
   TBoxButton pressed;
   {
@@ -255,6 +283,7 @@ TBoxButton TQtMessagePresenter::ShowBox(const TMessageBoxLayout& box) {
 void TQtMessagePresenter::ShowStandardMessage(const std::string& text) {
   QString title = QGuiApplication::applicationDisplayName();
   if (title.isEmpty()) title = QStringLiteral("Trevona 3D");
+  WaitForTheStandingBox();
   const QPointer<QWidget> over = QApplication::activeWindow();
   {
     QMessageBox box(QMessageBox::Information, title, MessageText(text), QMessageBox::Ok, over);

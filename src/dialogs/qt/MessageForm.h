@@ -29,7 +29,6 @@ class TMessageForm : public QDialog {
   void ButtonClicked(TBoxButton which);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Escape and the window manager's close answer a one-button box with its
   // button and the three-way box with Cancel; they close a yes/no question
   // with no answer (TBoxButton::None).

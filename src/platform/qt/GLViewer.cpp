@@ -116,6 +116,7 @@ void TGLViewer::resizeGL(int, int) {
 
 void TGLViewer::paintGL() {
   InPaint_ = true;
+  if (OnPreRender) OnPreRender();
   const qreal ratio = devicePixelRatioF();
   const int w = int(width() * ratio), h = int(height() * ratio);
   const scene::TColor bg{float(Background_.redF()), float(Background_.greenF()), float(Background_.blueF()), 1};

@@ -54,6 +54,9 @@ class TGLViewer : public QOpenGLWidget {
   // scene's frames worked out once for them all.
   std::vector<std::optional<scene::THit>> PickEach(const std::vector<QPoint>& points) const;
 
+  // Runs before every drawing, before the scene is read: what depends on
+  // where the camera stands is brought up to date there.
+  std::function<void()> OnPreRender;
   // Runs after every drawing, inside it.
   std::function<void()> OnPostRender;
   // Mouse events of the view (only while it is enabled).

@@ -255,6 +255,7 @@ QPainter* TQueueTarget::BeginPage(int number, std::string& why) {
   Out_ = OpenPartial(File_, Partial_);
   if (Out_) {
     Device_ = MakeDevice(*Out_, Format_);
+    Begun_ = Format_.Title;
     Painter_ = StartPainter(*Device_);
     if (Painter_) return Painter_.get();
   }
@@ -275,6 +276,9 @@ std::function<void()> TQueueTarget::Close(bool failed) {
   Ended_ = Painter_->isActive() && Painter_->end();
   Painter_.reset();
   Device_.reset();
+  // The file the queue prints carries the title the queue shows, whatever
+  // its first page was begun under.
+  if (Ended_ && !failed && Format_.Title != Begun_) Ended_ = AppendTitle(*Out_, Partial_, Format_.Title);
   Ended_ = CloseWell(Out_) && Ended_;
   if (failed || !Ended_) return {};
   // Named as the print system will be told only once it is whole.

@@ -126,6 +126,7 @@ class TQueueTarget : public IPageTarget {
   std::filesystem::path Spool_;  // the folder of this command's file
   std::filesystem::path File_;
   std::string Partial_;          // the file as it is written, before its name
+  std::string Begun_;            // the title its first page was begun under
   std::unique_ptr<QFile> Out_;
   std::unique_ptr<QPdfWriter> Device_;
   std::unique_ptr<QPainter> Painter_;

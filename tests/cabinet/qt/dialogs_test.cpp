@@ -476,8 +476,7 @@ TEST(DialogWindows, EnterAnswersTheFocusedButtonAndEscapeTheHarmlessOne) {
   WhenShown when([&] {
     auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
     ASSERT_NE(form, nullptr);
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
-    QApplication::sendEvent(form->focusWidget(), &repeat);
+    QTest::simulateEvent(form->focusWidget(), true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
     stayed = form->isVisible();
     Keys(form, {Qt::Key_Escape});
   });

@@ -133,7 +133,7 @@ TEST_F(NestFormTest, ShowsPagesSavesAndPrintsLabels) {
   form.PrintLabels();
   ASSERT_EQ(printer.Written().size(), 2u);
   EXPECT_EQ(printer.LastError(), "");
-  for (const auto& [file, title, pages] : {std::tuple{0, "Sheet 1 - Kitchen.kpJ", 1}, {1, "Labels - Kitchen.kpJ", 2}}) {
+  for (const auto& [file, title, pages] : {std::tuple{0, "Birch ply-3/4 Sheet 1 - Kitchen.kpJ", 1}, {1, "Labels - Kitchen.kpJ", 2}}) {
     const std::string info = test::RunCommand("pdfinfo '" + printer.Written()[file].string() + "'").Output;
     EXPECT_NE(info.find(std::string("Title:           ") + title + "\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos) << info;
@@ -259,7 +259,7 @@ TEST_F(NestFormTest, APageOfASheetNotWrittenSaysSo) {
   QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0].Kind, TNestMessageKind::Error);
-  EXPECT_EQ(said[0].Text, "Sheet 1 was not printed: its file could not be saved.");
+  EXPECT_EQ(said[0].Text, "Birch ply-3/4 Sheet 1 was not printed: its file could not be saved.");
   EXPECT_EQ(stopped, 1);
   EXPECT_TRUE(printer.Documents.empty());
 

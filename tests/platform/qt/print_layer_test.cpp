@@ -425,6 +425,38 @@ TEST_F(PrintLayer, ACommandIsOnePdfOfItsPagesBesideEarlierPrintsAndALoneDocument
   }
 }
 
+// A command named anew after its first pages (a job print stopped part way)
+// carries the new name inside its file, where a PDF reader shows it, as the
+// queue's list shows it: in a PDF file of "Prints" and in the file a queue
+// takes alike.
+TEST_F(PrintLayer, ACommandNamedAnewPartWayCarriesItsNewTitleInItsFileOnAQueueAndInAPdfFile) {
+  const std::string stopped = "Job print - Kitchen.kpJ - stopped after cabinet 2 of 3";
+  const auto retitled = [&](IPrinter& printer) {
+    PrintThreePages(printer, kPictureJob, [&] { printer.Retitle(stopped); });
+  };
+  const auto title = [](const fs::path& file) {
+    const std::string info = test::RunCommand("pdfinfo '" + file.string() + "' 2>&1").Output;
+    const auto at = info.find("Title:");
+    return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
+  };
+  TTestQueues queues(Dir / "queue");
+  TQtPrinter onQueue(Dir / "unused");
+  onQueue.SetPrintSystem(&queues);
+  retitled(onQueue);
+  EXPECT_EQ(onQueue.LastError(), "");
+  ASSERT_EQ(queues.Taken.size(), 1u);
+  EXPECT_EQ(queues.Taken[0].Title, stopped);
+  EXPECT_EQ(title(queues.Taken[0].File), "Title:           " + stopped);
+  EXPECT_EQ(CountPages(queues.Taken[0].File), 3);
+
+  TQtPrinter pdf(Dir / "Prints", true);
+  retitled(pdf);
+  EXPECT_EQ(pdf.LastError(), "");
+  ASSERT_EQ(pdf.Written().size(), 1u);
+  EXPECT_EQ(title(pdf.Written()[0]), "Title:           " + stopped);
+  EXPECT_EQ(CountPages(pdf.Written()[0]), 3);
+}
+
 // A link standing at a print's name or at the name of its temporary file,
 // left there on purpose or by a run that did not end, is never written
 // through: the print takes the next free name and a file of its own.

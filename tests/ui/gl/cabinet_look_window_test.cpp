@@ -419,6 +419,37 @@ TEST_F(CabinetLook, LeavingAViewModeGivesBackTheLookItFound) {
   }
 }
 
+// The view turned by the person, then "Shop Drawing" on and off: the
+// drawing looks straight at the cabinet's front, and left, the view is
+// given back as the person had turned it, the eye where it stood and the
+// screen drawn as before; turned back to the front, the same again.
+TEST_F(CabinetLook, LeavingTheShopDrawingGivesBackTheViewAsThePersonTurnedIt) {
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarB"));
+  for (const int degrees : {60, -60}) {
+    SCOPED_TRACE(degrees);
+    ASSERT_NO_FATAL_FAILURE(Turn(degrees));
+    const scene::TVec3d eye = EyeInCabinet();
+    const std::string name = degrees > 0 ? "turned" : "turned_back";
+    const QImage before = Look("shop_drawing_" + name + "_before");
+    ASSERT_NO_FATAL_FAILURE(Menu("ShopDrawing"));
+    const scene::TVec3d drawing = EyeInCabinet();
+    EXPECT_GT(drawing.x, 0) << "the drawing looks at the front";
+    EXPECT_NEAR(drawing.z, 0, 1e-3) << "the drawing looks straight at the front";
+    ASSERT_NO_FATAL_FAILURE(Menu("ShopDrawing"));
+    const scene::TVec3d after = EyeInCabinet();
+    EXPECT_NEAR(after.x, eye.x, 1e-3);
+    EXPECT_NEAR(after.y, eye.y, 1e-3);
+    EXPECT_NEAR(after.z, eye.z, 1e-3);
+    const QImage screen = Look("shop_drawing_" + name + "_after");
+    ASSERT_EQ(screen.size(), before.size());
+    int changed = 0;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x)
+        changed += std::abs(qGray(screen.pixel(x, y)) - qGray(before.pixel(x, y))) > 24;
+    EXPECT_LT(changed, screen.width() * screen.height() / 200) << "pixels drawn otherwise than before";
+  }
+}
+
 // A section added with "Mullion": its name stands above the cabinet's
 // front, large enough to read and click, in front of everything there; a
 // click into the empty section picks that section as its name does.

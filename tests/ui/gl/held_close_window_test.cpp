@@ -25,6 +25,8 @@
 #include "projects/ProjectRecord.h"
 #include "cnc/DXF.h"
 #include "cnc/qt/NestForm.h"
+#include "cutlist/Cut.h"
+#include "cutlist/qt/CutListForm.h"
 #include "platform/Printer.h"
 #include "projects/ProjectPrinting.h"
 #include "dialogs/qt/MessageForm.h"
@@ -129,6 +131,10 @@ std::size_t RunFiles(const std::filesystem::path& folder) {
 // At no time do two boxes stand open.
 TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunWaitsForTheRunThenAsksFirst) {
   const TCloseCase& c = GetParam();
+  // Were a double-click's second click taken for the cabinet's Yes, its
+  // save would ask for a file name: cancelled, the test ends in its failure
+  // instead of waiting.
+  Files.Answers = {std::nullopt};
   test::TRealBoxes boxes(&Boxes);
   boxes.Steps.assign(c.Steps.begin(), c.Steps.end());
   bool sent = false, again = false;
@@ -146,7 +152,8 @@ TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunWaitsForTheRunThenAsksFirs
   ASSERT_TRUE(ByMenu("CutListDXFSingle"));
   ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 1; })) << "the run asked nothing";
   EXPECT_EQ(boxes.Shown[0], kProcessing);
-  const bool nests = c.Steps.front() == test::TBoxStep::Yes;
+  const auto yes = [](test::TBoxStep step) { return step == test::TBoxStep::Yes || step == test::TBoxStep::DoubleYes; };
+  const bool nests = yes(c.Steps.front());
   if (nests) {
     ASSERT_TRUE(test::WaitUntil([&] { return boxes.Shown.size() >= 2; })) << "the run never came to its end";
     EXPECT_TRUE(StartsWith(boxes.Shown[1], kRunDone)) << boxes.Shown[1];
@@ -155,7 +162,7 @@ TEST_P(HeldCloseRun, AWindowManagersCloseDuringADxfRunWaitsForTheRunThenAsksFirs
   const std::size_t runBoxes = nests ? 2 : 1;
   const std::size_t files = RunFiles(Form->DXF1().OutputFolder());
   ASSERT_GT(files, 0u);
-  if (nests && c.Steps[1] == test::TBoxStep::Yes) {
+  if (nests && yes(c.Steps[1])) {
     // The nest the person asked to see stays until they close it.
     ASSERT_TRUE(test::WaitUntil([&] { return Nest() && Nest()->isVisible(); }));
     ASSERT_TRUE(test::WaitPastPostedEvents());
@@ -200,7 +207,15 @@ INSTANTIATE_TEST_SUITE_P(
         TCloseCase{"AtSeeNestThenContinueThenYesThenNo", 1, {TBoxStep::Yes, TBoxStep::No, TBoxStep::Yes, TBoxStep::No},
                    {kClosedDuringRun, kNotSaved}, true},
         TCloseCase{"AtSeeNestThenSeeNestThenYesThenNo", 1,
-                   {TBoxStep::Yes, TBoxStep::Yes, TBoxStep::Yes, TBoxStep::No}, {kClosedDuringRun, kNotSaved}, true}),
+                   {TBoxStep::Yes, TBoxStep::Yes, TBoxStep::Yes, TBoxStep::No}, {kClosedDuringRun, kNotSaved}, true},
+        // A double-click on a box's button: the second click lands on the
+        // box that opens after it and answers nothing; that box takes the
+        // person's own answer.
+        TCloseCase{"AtTheProcessingQuestionThenNoThenDoubleYesThenEscape", 0,
+                   {TBoxStep::No, TBoxStep::DoubleYes, TBoxStep::Escape}, {kClosedDuringRun, kNotSaved}, false},
+        TCloseCase{"AtTheProcessingQuestionThenDoubleYesThenContinueThenDoubleYesThenEscape", 0,
+                   {TBoxStep::DoubleYes, TBoxStep::No, TBoxStep::DoubleYes, TBoxStep::Escape},
+                   {kClosedDuringRun, kNotSaved}, false}),
     [](const ::testing::TestParamInfo<TCloseCase>& info) { return std::string(info.param.Name); });
 
 // Any box of the program holds the close the same way: here the word of a
@@ -342,6 +357,19 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           false,
                           false},
+        // Double-clicks: on the cabinet's No (the saved cabinet's words
+        // open under it), on "Continue" of the processing question (the
+        // run's "See Nest" opens under it), on "Continue" (the close's
+        // question opens under it).
+        TProjectCloseCase{"KeptOutAtTheCabinetsQuestionDoubleNoThenOkThenDoubleYesThenDoubleNoThenEnter",
+                          true,
+                          true,
+                          {TBoxStep::DoubleNo, TBoxStep::Ok, TBoxStep::DoubleYes, TBoxStep::DoubleNo, TBoxStep::Enter},
+                          {kProjectCabinetQuestion, kSavedUsed, kProcessing, kRunDone, kClosedDuringRun},
+                          false,
+                          false,
+                          false,
+                          true},
         TProjectCloseCase{"KeptOutAtTheCabinetsQuestionEscapeThenYes",
                           true,
                           true,
@@ -408,6 +436,8 @@ constexpr const char* kRefused = "Cannot print \"Job print - Untitled.kpJ\": the
                                  "was printed.";
 constexpr const char* kNotTaken = "The printer \"Shop\" did not take the print \"Job print - Untitled.kpJ\": the print "
                                   "system does not answer. Nothing was printed.";
+constexpr const char* kQuoteRefused =
+    "Cannot print \"Quote - Untitled.kpJ\": the print system does not answer. Nothing was printed.";
 
 // Where in a job print or a quote the window is closed as a window manager
 // closes it.
@@ -634,6 +664,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {TBoxStep::No, TBoxStep::Ok}, {kStopJob, kJobStarts}, -1, "", false, "", 3, false, false},
         TPhaseCase{"WaitingThenYes", false, false, TCloseAt::Waiting, {TBoxStep::Yes}, {kStopJob}, 1, "", false, "", 0,
                    true, false},
+        // No stands under the focus, as in the close's other questions: a
+        // stray Enter keeps the job.
+        TPhaseCase{"WaitingThenEnterThenOk", false, false, TCloseAt::Waiting, {TBoxStep::Enter, TBoxStep::Ok},
+                   {kStopJob, kJobStarts}, 1, "", false, "", 3, false, false},
         TPhaseCase{"WaitingRefusedUnderTheQuestionThenYesThenOk", false, false, TCloseAt::Waiting,
                    {TBoxStep::Yes, TBoxStep::Ok}, {kStopJob, kRefused}, -1, kRefused, false, "", 0, true, false},
         TPhaseCase{"WaitingEditedThenYesThenRefusedThenOkThenEscape", false, true, TCloseAt::Waiting,
@@ -668,8 +702,99 @@ INSTANTIATE_TEST_SUITE_P(
         TPhaseCase{"TheQuoteCountingThenYes", true, false, TCloseAt::Quote, {TBoxStep::Yes}, {kClosedDuringRun}, 0, "",
                    false, "", 0, true, false},
         TPhaseCase{"TheQuoteCountingThenNo", true, false, TCloseAt::Quote, {TBoxStep::No}, {kClosedDuringRun}, 0, "",
-                   false, "", 0, false, false}),
+                   false, "", 0, false, false},
+        // Double-clicks: the second click lands on the box that opens
+        // under the first and answers nothing. The saved cabinet's words,
+        // then the question to stop the job under them: the job goes on.
+        TPhaseCase{"AtTheCabinetsQuestionNoThenDoubleOkThenNoThenOk", false, true, TCloseAt::FirstBox,
+                   {TBoxStep::No, TBoxStep::DoubleOk, TBoxStep::No, TBoxStep::Ok},
+                   {kProjectCabinetQuestion, kSavedUsed, kStopJob, kJobStarts}, 3, "", false, "", 3, false, false},
+        // The stop question, then the cabinet's question under it: the
+        // edit the person kept out stays out.
+        TPhaseCase{"AtTheCabinetsQuestionNoThenOkThenDoubleYesThenNo", false, true, TCloseAt::FirstBox,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::DoubleYes, TBoxStep::No},
+                   {kProjectCabinetQuestion, kSavedUsed, kStopJob, kProjectCabinetQuestion}, 3, "", false, "", 0, true,
+                   false},
+        TPhaseCase{"UnderWayEditedThenDoubleYesThenEscape", false, true, TCloseAt::SecondCabinet,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::Ok, TBoxStep::DoubleYes, TBoxStep::Escape},
+                   {kProjectCabinetQuestion, kSavedUsed, kJobStarts, kStopJob, kProjectCabinetQuestion}, 0, "", false,
+                   "", -1, false, false},
+        // A refusal, then the cabinet's question under it.
+        TPhaseCase{"WaitingEditedThenYesThenRefusedThenDoubleOkThenEscape", false, true, TCloseAt::Waiting,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::Yes, TBoxStep::DoubleOk, TBoxStep::Escape},
+                   {kProjectCabinetQuestion, kSavedUsed, kStopJob, kRefused, kProjectCabinetQuestion}, 3, kRefused,
+                   false, "", 0, false, false},
+        // The quote of an edited project cabinet, the window closed at once:
+        // its refusal, then the run's question, double-clicked, with the
+        // cabinet's question under it.
+        TPhaseCase{"TheQuoteEditedRefusedThenOkThenDoubleYesThenEscape", true, true, TCloseAt::Quote,
+                   {TBoxStep::No, TBoxStep::Ok, TBoxStep::Ok, TBoxStep::DoubleYes, TBoxStep::Escape},
+                   {kProjectCabinetQuestion, kSavedUsed, kQuoteRefused, kClosedDuringRun, kProjectCabinetQuestion}, 2,
+                   kQuoteRefused, false, "", 0, false, false}),
     [](const ::testing::TestParamInfo<TPhaseCase>& info) { return std::string(info.param.Name); });
+
+struct TViewerCloseCase {
+  const char* Name;
+  const char* Command;  // the list the CutList Viewer shows
+  bool Project;         // of a project of three cabinets, nothing unsaved
+  std::vector<std::string> Asked;  // the close's questions, asked over the viewer
+  bool Closes;
+};
+void PrintTo(const TViewerCloseCase& c, std::ostream* out) { *out << c.Name; }
+
+class HeldCloseViewer : public HeldCloseWindow, public ::testing::WithParamInterface<TViewerCloseCase> {};
+
+// The window closed as a window manager closes it while the CutList Viewer
+// shows a list (a cabinet's, or the end of a project list's run): the close
+// is asked about at once, over the viewer, not once the person has closed
+// it. Escape keeps the window and the viewer; with nothing unsaved the
+// program ends, and the viewer with it.
+TEST_P(HeldCloseViewer, ACloseWhileTheViewerShowsAListIsAskedAboutAtOnce) {
+  const TViewerCloseCase& c = GetParam();
+  if (c.Project) {
+    EditedCab().dims[Dim::CabinetDepth] = Depth;
+    Boxes.Answers = {TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes, TBoxButton::Yes};
+    ASSERT_NO_FATAL_FAILURE(AddCabinetsToProject({"Sink.k3D", "Drawers.k3D", "Filler.k3D"}));
+    Boxes.Answers.clear();
+  }
+  auto* viewer = dynamic_cast<TQtReportViewer*>(Form->Cut1().Viewer);
+  ASSERT_NE(viewer, nullptr) << "the window's own viewer";
+  test::TRealBoxes boxes(&Boxes);
+  boxes.Steps = {test::TBoxStep::Escape};
+  bool shown = false, askedOverIt = false, stillShown = false, done = false;
+  viewer->OnShown = [&](TCutListForm& list) {
+    shown = true;
+    QPointer<TCutListForm> form(&list);
+    ASSERT_NO_FATAL_FAILURE(CloseAsTheWindowManager());
+    const bool came = test::WaitUntil([&] { return boxes.Shown.size() >= c.Asked.size() && (!c.Closes || Form->Closed()); });
+    askedOverIt = came && (c.Closes || (form && form->isVisible()));
+    // Kept: the viewer stands until the person closes it.
+    if (form && form->isVisible() && !Form->Closed()) {
+      stillShown = true;
+      QTest::keyClick(form, Qt::Key_Escape);
+    }
+    done = true;
+  };
+  // A project list shows its viewer at the end of its run, after the
+  // command has returned.
+  const bool chosen = ByMenu(c.Command) && test::WaitUntil([&] { return done; });
+  viewer->OnShown = nullptr;
+  ASSERT_TRUE(chosen) << "the viewer never showed the list: " << (boxes.Shown.empty() ? "" : boxes.Shown.back());
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(askedOverIt) << "the close was not asked about while the viewer stood";
+  ASSERT_TRUE(test::WaitPastPostedEvents());
+  EXPECT_EQ(boxes.Shown, c.Asked);
+  EXPECT_EQ(stillShown, !c.Closes);
+  EXPECT_EQ(Form->Closed(), c.Closes);
+  EXPECT_EQ(Form->isVisible(), !c.Closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, HeldCloseViewer,
+    ::testing::Values(TViewerCloseCase{"ACabinetsFullCutListEditedThenEscape", "CutSingleCabinet", false, {kNotSaved},
+                                       false},
+                      TViewerCloseCase{"AProjectsCutListNothingUnsaved", "AllCabinets", true, {}, true}),
+    [](const ::testing::TestParamInfo<TViewerCloseCase>& info) { return std::string(info.param.Name); });
 
 // A nest window left open from an earlier run holds no close: given while
 // a box is open over the window, the close comes once the box is answered,

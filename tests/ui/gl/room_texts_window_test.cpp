@@ -97,6 +97,7 @@ class RoomTexts : public test::MainViewWindow {
   }
 
   void ExpectWholePlanToRead(const std::string& shot, bool linesAsAtOpening);
+  void ExpectTextsReadOnTheirOwnCabinets(const QImage& shot, int cabinets);
 
   // The window made `size`, as the window manager does when a person drags
   // its frame.
@@ -487,6 +488,130 @@ TEST_F(RoomTexts, DimensionsAndLabelsKeepToWhatTheyName) {
       for (const TScreenBox& front : fronts)
         ASSERT_FALSE(p.x() >= front.Left && p.x() <= front.Right && p.y() >= front.Top && p.y() <= front.Bottom);
   }
+}
+
+// Each cabinet's label, width, depth and height as the screen shows them:
+// drawn (ink of the letters and of their dark rim where the view finds the
+// text), read from left to right and upright, over its own cabinet (or
+// just above it) and clear of every other cabinet's.
+void RoomTexts::ExpectTextsReadOnTheirOwnCabinets(const QImage& shot, int cabinets) {
+  TRoomScene& room = Form->RoomScene();
+  const TViewCamera eye = Viewer->ViewCamera();
+  // Where a cabinet's own parts are drawn on the screen, with room above
+  // its top for its label's lines.
+  auto cabinetOnScreen = [&](const TCabinetSlot& slot) {
+    const TBox& b = slot.Texts.Outline.Box;
+    const TAffine m = slot.Cabinet->WorldMatrix();
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < 8; ++i) {
+      double x, y;
+      if (eye.ProjectToPixel(m.Apply({i & 1 ? b.Max.x + 1 : b.Min.x - 1,
+                                      i & 2 ? b.Max.y + 4 * slot.Texts.TextHeight : b.Min.y,
+                                      i & 4 ? b.Max.z + 1 : b.Min.z - 1}),
+                             Viewer->width(), Viewer->height(), x, y))
+        points.push_back({x, y});
+    }
+    return test::TDrawnShape::Around(points);
+  };
+  const double scale = double(shot.width()) / Viewer->width();
+  std::vector<std::pair<int, test::TDrawnShape>> texts;
+  for (int k = 0; k < cabinets; ++k) {
+    const TCabinetSlot& slot = room.CabinetSlots[std::size_t(k)];
+    ASSERT_TRUE(slot.Cabinet->Visible);
+    const test::TDrawnShape own = cabinetOnScreen(slot);
+    for (const TSpaceText* t : {slot.Texts.Label, slot.Texts.Width, slot.Texts.Height, slot.Texts.Depth}) {
+      ASSERT_NE(t, nullptr);
+      SCOPED_TRACE("\"" + t->Text + "\" of " + slot.Texts.Label->Text);
+      const std::vector<QPoint> at = PickedAt(t);
+      std::vector<std::pair<double, double>> points;
+      int light = 0, dark = 0;
+      for (const QPoint& p : at) {
+        points.push_back({double(p.x()), double(p.y())});
+        const QRgb c = shot.pixel(std::min(shot.width() - 1, int(p.x() * scale)),
+                                  std::min(shot.height() - 1, int(p.y() * scale)));
+        light += qRed(c) > 225 && qGreen(c) > 225 && qBlue(c) > 225;
+        dark += qRed(c) < 70 && qGreen(c) < 70 && qBlue(c) < 70;
+      }
+      const test::TDrawnShape drawn = test::TDrawnShape::Around(points);
+      ASSERT_FALSE(drawn.Empty()) << "no press finds it";
+      EXPECT_GE(light, 3) << "its letters are not drawn";
+      EXPECT_GE(dark, 3) << "its letters' rim is not drawn";
+      EXPECT_TRUE(ReadsUpright(*t));
+      EXPECT_TRUE(own.Holds(drawn)) << "it stands off its own cabinet";
+      for (const auto& [other, shape] : texts)
+        EXPECT_FALSE(other != k && shape.Meets(drawn))
+            << "it lies on a text of " << room.CabinetSlots[std::size_t(other)].Texts.Label->Text;
+      texts.push_back({k, drawn});
+    }
+  }
+}
+
+// A kitchen on the rear wall, whose cabinets the room's camera sees from
+// behind: their labels and lengths read on their own backs. Then, the
+// kitchen taken out, a corner cabinet set as an island in the middle and
+// turned by Rotate an eighth of a turn at a time round to where it began:
+// at every turn its texts read on the side of it the camera sees.
+TEST_F(RoomTexts, EveryCabinetsTextsReadOnItsOwnCabinetOnTheRearWallAndOnATurnedIsland) {
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Base24.k3D", 24));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Sink30.k3D", 30));
+  ASSERT_NO_FATAL_FAILURE(AddCabinet("Corner45.k3D", 48, true));
+  Boxes.Shown.clear();
+  // A room 150 in. deep: its rear wall stands far enough from the camera
+  // for the cabinets along it to be seen whole.
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarD"));
+  Answer(150);
+  ASSERT_NO_FATAL_FAILURE(Click("RoomDepthEdit"));
+  ASSERT_NO_FATAL_FAILURE(ClickTab("ToolBarE"));
+  // The rear wall chosen by its name, seen from overhead.
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  ASSERT_NO_FATAL_FAILURE(PressOn(Form->RoomScene().RearText));
+  ASSERT_EQ(Form->CabForm().Placement.CurrentWall, "Rear");
+  ASSERT_NO_FATAL_FAILURE(Click("CameraView"));
+  // Side by side across the middle; the window as large as the screen and
+  // the camera drawn back as far as it goes.
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(0, 84));
+  ASSERT_NO_FATAL_FAILURE(SetCabinet(1, 108));
+  ASSERT_NO_FATAL_FAILURE(DragFrameTo(Form->screen()->availableGeometry().size()));
+  auto* altitude = Form->findChild<QScrollBar*>("Altitude");
+  ASSERT_NE(altitude, nullptr);
+  byhand::SlideTo(altitude, altitude->minimum());
+  ASSERT_EQ(altitude->value(), altitude->minimum());
+  ASSERT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
+  {
+    SCOPED_TRACE("the kitchen on the rear wall");
+    ASSERT_NO_FATAL_FAILURE(ExpectTextsReadOnTheirOwnCabinets(Save("room_texts_rear_wall_kitchen.png"), 2));
+  }
+
+  Boxes.Answers.push_back(TBoxButton::Yes);
+  ASSERT_NO_FATAL_FAILURE(Click("DeleteRoom"));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  ASSERT_EQ(Boxes.Shown[0].Message, "Would you like to remove all cabinets from this room?");
+  Boxes.Shown.clear();
+  const TRoomRecord& rooms = Form->CabForm().Rooms();
+  ASSERT_EQ(rooms.Cabinets(0), 0);
+  auto* list = Form->findChild<QComboBox*>("PositionList");
+  ASSERT_NE(list, nullptr);
+  byhand::Choose(list, 2);
+  Quiet();
+  ASSERT_NO_FATAL_FAILURE(Click("Island"));
+  ASSERT_NO_FATAL_FAILURE(Click("SetCabinet"));
+  ASSERT_EQ(rooms.Cabinets(0), 1);
+  ASSERT_EQ(rooms.Cab.Island[0][0], 1);
+  auto* value = Form->findChild<QLineEdit*>("RotateValue");
+  ASSERT_NE(value, nullptr);
+  ASSERT_EQ(value->text(), QStringLiteral("45"));
+  const double start = rooms.Cab.Turn[0][0];
+  for (int step = 0; step <= 8; ++step) {
+    const int turned = 45 * step;
+    SCOPED_TRACE("the island turned " + std::to_string(turned) + " from where it was set");
+    if (step > 0) {
+      ASSERT_NO_FATAL_FAILURE(Click("RotateButton"));
+    }
+    EXPECT_NEAR(rooms.Cab.Turn[0][0], start + turned, 1e-9);
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectTextsReadOnTheirOwnCabinets(Save("room_texts_island_turned_" + std::to_string(turned) + ".png"), 1));
+  }
+  EXPECT_TRUE(Boxes.Shown.empty()) << Boxes.Shown.back().Message;
 }
 
 // A cabinet's label picked in the room view while another cabinet is
