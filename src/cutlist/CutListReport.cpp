@@ -366,8 +366,8 @@ void TCutListReport::SetStockSheetSize() {
   Wood_.CalcSheetSize();
 }
 
-void TCutListReport::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwitch(Cabinet_, "Drawer Face"); }
-void TCutListReport::CheckDrawerBoxes() { HasDrawerBoxes = CabinetHasDrawerSwitch(Cabinet_, "Drawer Box"); }
+void TCutListReport::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwitch(Cabinet_, "Drawer Face", Unmade); }
+void TCutListReport::CheckDrawerBoxes() { HasDrawerBoxes = CabinetHasDrawerSwitch(Cabinet_, "Drawer Box", Unmade); }
 
 // ---- builders ----
 

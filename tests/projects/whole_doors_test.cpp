@@ -522,7 +522,7 @@ TEST_F(WholeDoors, AnUndoNamesWhatItLeavesWithNoRoomAndNothingOfItIsDrawnListedO
        {"",
         undone +
             "Section A: the height of each banked drawer comes out at -30.\r"
-            "Section A: the front of drawer 3 in its lower area comes out at -55.\r\r"
+            "Section A: the front of drawer 3 in its lower area comes out at -56.\r\r"
             "These are not made: none of their parts is drawn, cut or listed:\rDrawer 3A\rMid Rail 2A\r\r"
             "Make the cabinet or its openings larger, or give it fewer doors or drawers.",
         undone +
