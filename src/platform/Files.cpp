@@ -916,6 +916,31 @@ bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& targ
   return false;
 }
 
+bool MoveToFreeName(const std::string& tmp, const std::string& target) {
+  RenameStep();
+  const int fault = StepFault(TWriteStep::PutInPlace, target.substr(target.rfind('/') + 1));
+  int error = fault;
+  if (fault == 0) {
+    if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      TemporaryDone(AT_FDCWD, tmp);
+      return true;
+    }
+    error = errno;
+    // A file system that cannot rename without replacing: a second name
+    // is made only where none stands, then the temporary's goes.
+    if (error == EINVAL || error == ENOSYS) {
+      if (::link(tmp.c_str(), target.c_str()) == 0) {
+        RemoveTemporaryIn(AT_FDCWD, tmp);
+        return true;
+      }
+      error = errno;
+    }
+  }
+  if (error != EEXIST) RemoveTemporaryIn(AT_FDCWD, tmp);
+  errno = error;
+  return false;
+}
+
 bool IsTemporaryName(std::string_view name) {
   const std::size_t at = name.rfind(".tmp");
   if (at == std::string_view::npos || at == 0) return false;
@@ -1628,8 +1653,11 @@ TReplacementPlan ReadPlan(std::string_view text, const std::string& record) {
 
 // A commit record an earlier version wrote at the record's own name, whole
 // through its own rename: its first line "Trevona replacement" alone, then
-// the temporary and the file, two lines for each. One that is not so names
-// nothing to put in place.
+// the temporary and the file, two lines for each. It carries no tie, so
+// only a group left half done shows it is the program's: at least one
+// temporary it names still stands, a file of its own. One that is not so
+// (a person's notes that begin with the same words included) names
+// nothing, and is neither obeyed nor removed.
 std::optional<TReplacementPlan> EarlierPlan(int folder, const std::string& record, struct stat& st) {
   if (::fstatat(folder, record.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
     return std::nullopt;
@@ -1642,7 +1670,13 @@ std::optional<TReplacementPlan> EarlierPlan(int folder, const std::string& recor
     if (!IsRecordName(lines[i + 1])) return std::nullopt;
     plan.Forward.emplace_back(lines[i], lines[i + 1]);
   }
-  if (!PlanNamesFiles(plan.Forward, record)) return std::nullopt;
+  if (plan.Forward.empty() || !PlanNamesFiles(plan.Forward, record)) return std::nullopt;
+  const bool halfDone = std::any_of(plan.Forward.begin(), plan.Forward.end(), [folder](const auto& pair) {
+    struct stat tmp {};
+    return !pair.first.empty() && ::fstatat(folder, pair.first.c_str(), &tmp, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(tmp.st_mode) && tmp.st_nlink == 1;
+  });
+  if (!halfDone) return std::nullopt;
   plan.Whole = true;
   return plan;
 }

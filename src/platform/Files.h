@@ -164,6 +164,10 @@ bool MoveIntoPlace(const std::string& tmp, const std::string& target);
 // to `identity` when asked for.
 int OpenTemporaryIn(int folder, const std::string& target, std::string& tmp, std::string* identity = nullptr);
 bool MoveIntoPlaceIn(int folder, const std::string& tmp, const std::string& target);
+// Names `tmp` `target` only while nothing stands at that name: a file made
+// there meanwhile is someone's and stays. Fails with errno EEXIST and keeps
+// `tmp` then, for another name; on any other failure removes `tmp`.
+bool MoveToFreeName(const std::string& tmp, const std::string& target);
 // Removes the temporary `tmp` of the open folder `folder` (AT_FDCWD: a
 // path) that will not be put in place.
 void RemoveTemporaryIn(int folder, const std::string& tmp);

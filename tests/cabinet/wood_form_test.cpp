@@ -650,6 +650,8 @@ TEST_F(WoodFormTest, WhatAPersonKeepsAtTheListsRecordsNameHoldsNoChangeBack) {
   const Case cases[] = {
       {"a file of the person's",
        [&] { std::ofstream(record, std::ios::binary) << "MyNotes.txt\r\nTemplates/Door.dxf\r\n"; }},
+      {"notes headed as an earlier version's record, naming nothing",
+       [&] { std::ofstream(record, std::ios::binary) << "Trevona replacement\r\n"; }},
       {"a link to a file elsewhere", [&] { fs::create_symlink(elsewhere, record); }},
       {"a pipe", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0644), 0); }},
       {"a folder", [&] { fs::create_directory(record); }},
@@ -661,6 +663,8 @@ TEST_F(WoodFormTest, WhatAPersonKeepsAtTheListsRecordsNameHoldsNoChangeBack) {
     c.plant();
     struct stat planted {};
     ASSERT_EQ(::lstat(record.c_str(), &planted), 0);
+    const std::optional<std::string> plantedText =
+        S_ISREG(planted.st_mode) ? ReadWholeFile(record) : std::optional<std::string>();
     for (const double thickness : {1.5, 1.25}) {
       // A start, then an Add of a new size.
       TWoodForm next;
@@ -690,7 +694,7 @@ TEST_F(WoodFormTest, WhatAPersonKeepsAtTheListsRecordsNameHoldsNoChangeBack) {
     EXPECT_EQ(now.st_ino, planted.st_ino);
     EXPECT_EQ(now.st_mode, planted.st_mode);
     if (S_ISREG(now.st_mode)) {
-      EXPECT_EQ(ReadWholeFile(record), "MyNotes.txt\r\nTemplates/Door.dxf\r\n");
+      EXPECT_EQ(ReadWholeFile(record), plantedText);
     }
     EXPECT_EQ(ReadWholeFile(elsewhere), "the person's");
     if (fs::is_directory(record)) {

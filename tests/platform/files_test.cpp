@@ -758,6 +758,14 @@ TEST(Files, WhatStandsAtACommitRecordsNameIsThePersonsAndBlocksNoGroup) {
       {"a file of notes",
        [](const fs::path& at) { std::ofstream(at, std::ios::binary) << "MyNotes.txt\nTemplates/Door.dxf\n"; }},
       {"an empty file", [](const fs::path& at) { std::ofstream(at).close(); }},
+      // Notes that begin as an earlier version's record did, naming no
+      // group left half done.
+      {"notes headed as an earlier record, naming nothing",
+       [](const fs::path& at) { std::ofstream(at, std::ios::binary) << "Trevona replacement\r\n"; }},
+      {"notes headed as an earlier record, naming a temporary not there",
+       [](const fs::path& at) {
+         std::ofstream(at, std::ios::binary) << "Trevona replacement\r\nA.inf.tmp12\r\nA.inf\r\n";
+       }},
       {"a link to a file elsewhere", [&](const fs::path& at) { fs::create_symlink(elsewhere, at); }},
       {"a pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
       {"a folder",

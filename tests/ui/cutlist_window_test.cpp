@@ -1017,10 +1017,16 @@ TEST_F(NestSourceWindow, ANestOfACabinetStandsWhenAnotherCabinetIsOpened) {
       RunOut(Form->SessionTimer("CabinetLoadClock"));
     };
   };
-  // The names and bytes of the files in the nest folder.
+  // The names and bytes of the files in the nest folder; of the nest's own
+  // record, what it lists (its first line ties the file it is to the
+  // program, and a record written again is another file).
   const auto contents = [this] {
     std::map<std::string, std::string> files = InFolder();
-    for (auto& [name, file] : files) file.erase(0, file.find(':') + 1);
+    for (auto& [name, file] : files) {
+      file.erase(0, file.find(':') + 1);
+      if (std::filesystem::path(name).filename().string().rfind(".nest-files", 0) == 0)
+        file.erase(0, file.find('\n') + 1);
+    }
     return files;
   };
   struct TRow {

@@ -566,8 +566,6 @@ TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
     for (const fs::path& f : files) all.push_back(ReadWholeFile(f));
     return all;
   };
-  const auto before = bytes();
-  ASSERT_TRUE(before[0]);
   const auto widthsInFile = [&] {
     auto read = std::make_unique<TProjectRecord>();
     EXPECT_TRUE(ReadProjectFile(projects / "Untitled.kpJ", *read));
@@ -576,11 +574,16 @@ TEST_P(KeptOutOfTheProjectWindow, TheRoomsOwnSavesLeaveTheEditOut) {
   };
   ASSERT_EQ(widthsInFile(), (std::vector<double>{24, 24, 24}));
 
-  // Island, Rotate Value 45, Rotate.
+  // Island: the placed cabinet stands free where it stands, its room file
+  // written with the project's saved cabinet. Then Rotate Value 45, Rotate.
   auto* island = Form->findChild<QToolButton*>("Island");
   auto* rotate = Form->findChild<QToolButton*>("RotateButton");
   ASSERT_TRUE(island && rotate);
   byhand::Press(island);
+  ASSERT_EQ(room.Rooms().Cab.Island[0][0], 1);
+  ASSERT_EQ(room.Rooms().Cab.Width[0][0], 24);
+  const auto before = bytes();
+  ASSERT_TRUE(before[0]);
   auto* value = Form->findChild<QLineEdit*>("RotateValue");
   ASSERT_TRUE(value);
   byhand::Reveal(value);
@@ -1529,10 +1532,9 @@ TEST_F(RoomWindow, WithARoomOpenAnEditedCabinetIsKeptAndAnotherPickAsksNothing) 
   EXPECT_EQ(read->Dims[Dim::CabinetWidth][0], 31);
 }
 
-// "Press for island position" centres the next cabinet; choosing another
-// island cabinet in the list and a build of the room's cabinets, each from
-// its own stored distances, leave the centre in the fields, and Set puts
-// the island there.
+// "Press for island position" centres a cabinet the room does not hold
+// yet; a build of the room's cabinets, each from its own stored distances,
+// leaves the centre in the fields, and Set puts the island there.
 TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   namespace fs = std::filesystem;
   ASSERT_NO_FATAL_FAILURE(OpenJobOfTwoOnThePositionPage(true));
@@ -1555,8 +1557,10 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   ASSERT_EQ(room.Rooms().Cabinets(0), 1);
   EXPECT_EQ(C.DistanceA[0][0], 12);
 
-  // The island toggle centres the next cabinet (24 x 24) in the 216 x 180 room.
-  byhand::Press(island);
+  // A2 chosen, the island toggle down (an island cabinet brings it down
+  // itself) centres it (24 x 24) in the 216 x 180 room.
+  ASSERT_NO_FATAL_FAILURE(choose(1));
+  if (!island->isChecked()) byhand::Press(island);
   ASSERT_TRUE(island->isChecked());
   const double width = Cab().dims[Dim::CabinetWidth], depth = Model->Layout().FaceDepth;
   const double centreA = room.RoomSize.Width / 2 - width / 2, centreB = room.RoomSize.Depth / 2 - depth / 2;
@@ -1565,7 +1569,6 @@ TEST_F(RoomWindow, AnIslandIsSetAtTheCentreTheFieldsShow) {
   EXPECT_EQ(side->text().toStdString(), Form->Fraction1().LengthText(centreA));
   EXPECT_EQ(frontBack->text().toStdString(), Form->Fraction1().LengthText(centreB));
 
-  ASSERT_NO_FATAL_FAILURE(choose(1));
   // A look at the room in wire frame and back builds its cabinets again,
   // each placed from its own entry.
   QAction* wireFrame = Form->ViewCommands().ViewAction("WireFrameMode");

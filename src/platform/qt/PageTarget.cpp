@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cerrno>
 #include <algorithm>
 #include <optional>
 #include <cstdio>
@@ -204,7 +205,14 @@ TPagesDone TPdfFileTarget::Finish(bool failed) {
   Device_.reset();
   if (ended && !failed && Title_ != Format_.Title) ended = AppendTitle(*File_, Partial_, Title_);
   const bool flushed = CloseWell(File_);
-  const bool moved = ended && flushed && !failed && MoveIntoPlace(Partial_.string(), Pdf_.string());
+  // The name was free when the print began; a file made at it while the
+  // pages were drawn is someone's, and the print takes the next free name.
+  bool moved = ended && flushed && !failed;
+  for (int tries = 0; moved; ++tries) {
+    if (MoveToFreeName(Partial_.string(), Pdf_.string())) break;
+    moved = errno == EEXIST && tries < 1000;
+    if (moved) Pdf_ = NextName();
+  }
   if (moved) Partial_.clear();
   if (!moved) {
     Drop();

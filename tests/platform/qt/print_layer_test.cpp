@@ -425,6 +425,23 @@ TEST_F(PrintLayer, ACommandIsOnePdfOfItsPagesBesideEarlierPrintsAndALoneDocument
   }
 }
 
+// A file someone makes at the print's name while its pages are drawn (the
+// name was free when the print began) is theirs: it stays as it is, and the
+// print takes the next free name and says so.
+TEST_F(PrintLayer, AFileMadeAtAPrintsNameWhileItsPagesAreDrawnStaysAndThePrintTakesTheNextName) {
+  TQtPrinter pdf(Dir, true);
+  PrintThreePages(pdf, "Cut list - Base30.k3D",
+                  [&] { ASSERT_TRUE(WriteFileAtomic(Dir / "Print0001.pdf", "made while it printed")); });
+  EXPECT_EQ(pdf.LastError(), "");
+  ASSERT_EQ(pdf.Written(), (std::vector<fs::path>{Dir / "Print0002.pdf"}));
+  EXPECT_EQ(CountPages(Dir / "Print0002.pdf"), 3);
+  EXPECT_EQ(ReadWholeFile(Dir / "Print0001.pdf").value_or(""), "made while it printed");
+  for (const auto& entry : fs::directory_iterator(Dir)) {
+    EXPECT_NE(entry.path().extension(), ".part");
+    EXPECT_FALSE(IsTemporaryName(entry.path().filename().string())) << entry.path();
+  }
+}
+
 // A command named anew after its first pages (a job print stopped part way)
 // carries the new name inside its file, where a PDF reader shows it, as the
 // queue's list shows it: in a PDF file of "Prints" and in the file a queue
