@@ -656,7 +656,7 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
       TCabinetRecord shaped = start;
       shaped.dims[Dim::CabinetWidth] = c.Width;
       shaped.Block(0)[SectionByte::LowerDoors] = std::uint8_t(c.Doors);
-      OpenCabinetFile(shaped, "Narrow.k3D");
+      OpenCabinetFile(shaped, "Narrow.k3D", false, true);
       // Chosen in the list, and its value left as the box offers it.
       Input.Steps.push_back([](TFractionInput& in) { in.PressEnter(); });
       byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Depth")));
@@ -753,7 +753,7 @@ TEST_F(PagesWindow, AThicknessThatLeavesNoRoomIsRefusedInWords) {
                    (typing ? ", typed " + std::to_string(typed) : std::string()));
       TCabinetRecord shaped = start;
       shaped.dims[Dim::CabinetWidth] = c.Width;
-      OpenCabinetFile(shaped, "Frameless.k3D");
+      OpenCabinetFile(shaped, "Frameless.k3D", false, true);
       const std::optional<std::string> file = ReadWholeFile(Data / "Cabinets" / "Frameless.k3D");
       ASSERT_TRUE(file);
       byhand::Choose(editor, threeQuarters);
@@ -835,9 +835,11 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceWalksBackAndSays
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_EQ(boxes.Shown[0],
               "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:"
-              "\n\nSection A: the opening left in its lower area comes out at -2 1/2.\nSection A: the opening of "
-              "each door in its lower area comes out at -2 1/2.\n\nMake the cabinet taller or the drawer openings of "
-              "section A smaller.");
+              "\n\nSection A: the opening left in its lower area comes out at -2 1/2.\nSection A: drawer 1 in its "
+              "lower area reaches 1 below the bottom of the area.\nSection A: the opening of each door in its lower "
+              "area comes out at -2 1/2.\n\nThese are not made: none of their parts is drawn, cut or listed:\n"
+              "Drawer 1A\nDoor 1A\nMid Rail 1A\n\nMake the cabinet taller or the drawer openings of section A "
+              "smaller.");
   }
   EXPECT_TRUE(LayoutBytes(Cab()) == LayoutBytes(unbanked));
   EXPECT_EQ(Cab().dims[Dim::CabinetHeight], 12.0);
@@ -850,7 +852,12 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceWalksBackAndSays
             "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
             "files:\r\rDoor 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or give "
             "it fewer doors or drawers, and save it.");
-  EXPECT_EQ(listed("DrawerCutList", "Drawer Face(s)"), 1);
+  Boxes.Answers = {TBoxButton::Ok};
+  EXPECT_EQ(listed("DrawerCutList", "Drawer Face(s)"), 0);
+  EXPECT_EQ(LastMessage(),
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDrawer 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or "
+            "give it fewer doors or drawers, and save it.");
 
   AnswerWhole(34);
   byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QStringLiteral("Cabinet Height")));
@@ -942,7 +949,7 @@ TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
   // opening there either, whatever the heights leave (here 1 in. short).
   TCabinetRecord crowded = Cab();
   crowded.Block(0)[SectionByte::LowerDrawers] = 3;
-  OpenCabinetFile(crowded, "Crowded45.k3D");
+  OpenCabinetFile(crowded, "Crowded45.k3D", true);
   refused([&] { byhand::Press(tool("AddDrawer")); }, kCornerFaceSaid);
   // Its cut list lists no part of the drawers that face has no opening for,
   // names them, and says why in words of the face, not of doors that do not
