@@ -688,6 +688,7 @@ void TCabinetSession::OpenCabinetClockTimer() {
   if (opened) {
     SetLibraryHints(OpenCabinet.Directory);
     MarkSaved();
+    TellNoRoomOfOpened();
   }
 }
 
@@ -767,7 +768,16 @@ void TCabinetSession::LibraryLoadClockTimer() {
   RebuildCabinetModel();
   State().CurrentDimension = 1;
   SelectDimension();
-  if (opened) MarkSaved();
+  if (opened) {
+    MarkSaved();
+    TellNoRoomOfOpened();
+  }
+}
+
+void TCabinetSession::TellNoRoomOfOpened() {
+  const std::vector<TShortOpening> none = ShortOpenings(Cabinet_);
+  if (!none.empty())
+    XiDialog1_.ShowOkBox(OpenedNoRoomText(CabinetName, none, [this](double v) { return SizeText(v); }));
 }
 
 void TCabinetSession::LoadTemplateExecute(bool frameless) {
@@ -924,7 +934,20 @@ void TCabinetSession::EditDimension() {
     if (Corner45() && facePart && State().Corner45FaceClosed) XiDialog1_.ShowOkBox(kCorner45NoOpeningText);
     if (RoomOpen == 1) SaveForRoom();
   }
+  if (SelectOnlyMode == 0) TellBankedHeightKept(i);
   SelectOnlyMode = 0;
+}
+
+void TCabinetSession::TellBankedHeightKept(int item) {
+  if (item < Dim::OpeningDrawerA1 || item > Dim::OpeningDrawerC4) return;
+  const int s = (item - Dim::OpeningDrawerA1) / 4, slot = (item - Dim::OpeningDrawerA1) % 4 + 1;
+  const std::uint8_t* b = Cabinet_.Block(s);
+  const int drawers = b[SectionByte::LowerDrawers], banked = b[SectionByte::BankedDrawers];
+  if (banked == 0 || slot > drawers || slot <= drawers - banked) return;
+  XiDialog1_.ShowOkBox(std::string("The height is kept, but drawer ") + std::to_string(slot) +
+                       " in the lower area of section " + char('A' + s) +
+                       " is banked: banked drawers share what the drawers above them leave, and take no height "
+                       "of their own. The height typed is used once the drawer is no longer banked.");
 }
 
 void TCabinetSession::SelectDimension() {
@@ -982,7 +1005,7 @@ bool TCabinetSession::RefusedForRoom(const std::vector<TShortOpening>& before, c
   Interior.UndoStore = undo;
   State().UndoButtonDown = state.UndoButtonDown;
   State().ClearCabinetDown = state.ClearCabinetDown;
-  XiDialog1_.ShowOkBox(NoRoomText(*o, [this](double v) { return SizeText(v); }));
+  XiDialog1_.ShowOkBox(NoRoomText(*o, [this](double v) { return SizeText(v); }, TRefusedStep::Other));
   return true;
 }
 

@@ -407,6 +407,9 @@ class TCabinetSession : public IInteriorServices {
                       const TEditorState& state);
   // How many typed sizes were refused so.
   int RoomRefusals = 0;
+  // A cabinet file just opened and built: a box names all its layout has
+  // no room for, as Undo's does (nothing when everything has room).
+  void TellNoRoomOfOpened();
 
   // The unit mode's length text.
   std::string LengthText(double inches) const { return Fraction1_.LengthText(inches); }
@@ -414,6 +417,9 @@ class TCabinetSession : public IInteriorServices {
 
  private:
   bool LoadTemplate(bool frameless);
+  // A height typed for a drawer slot that is banked is kept for when it is
+  // not: the person is told it is not used now.
+  void TellBankedHeightKept(int item);
   // Who a save of the editor's cabinet is for.
   enum class TSaveAsked {
     ByPerson,   // the person's own Save, or Yes to a save question

@@ -200,6 +200,8 @@ std::string NamedOpening(const TShortOpening& opening) {
       // The drawer families hold the lower drawers first (12), then the partition drawers.
       return "the " + opening.Part + " of drawer " + std::to_string(opening.Number) +
              (opening.Index >= 12 ? " in its partition area" : " in its lower area");
+    case TOpeningKind::DrawerBelowArea: return "drawer " + std::to_string(opening.Number) + " in its lower area";
+    case TOpeningKind::NotMade: return opening.Part;
   }
   return {};
 }
@@ -218,6 +220,11 @@ std::string Written(const TLengthWriter& lengthText, double inches) {
 // "at -2 1/2", "below 0" (less below zero than the unit's step), and for a
 // door's opening left under the least a door is made in, that least.
 std::string ComesOut(const TShortOpening& opening, const TLengthWriter& lengthText) {
+  if (opening.Kind == TOpeningKind::DrawerBelowArea) {
+    // How far past the area's bottom it reaches, a length above 0.
+    const std::string past = Written(lengthText, -opening.Size);
+    return ShowsZero(past) ? "just below the bottom of the area" : past + " below the bottom of the area";
+  }
   const std::string written = Written(lengthText, opening.Size);
   const bool zeroShown = ShowsZero(written);
   // "-0" and "0.00" alike say 0. Built by appending: GCC's optimiser warns
@@ -251,43 +258,73 @@ constexpr const char* kRailUnderLastDrawer = ", with a rail under its last drawe
 
 }  // namespace
 
-std::string NoRoomText(const TShortOpening& opening, const TLengthWriter& lengthText) {
+std::string NoRoomText(const TShortOpening& opening, const TLengthWriter& lengthText, TRefusedStep step) {
   const std::string head = std::string("There is no room for this in section ") +
                            char('A' + std::clamp(opening.Section, 0, 2)) + ": " + NamedOpening(opening);
   if (opening.Kind == TOpeningKind::CornerFace) return head + " has no opening. Nothing was changed.";
-  // The rail under the last drawer is what banking leaves out: say so, and how.
-  const std::string banked =
-      opening.FitsBanked ? std::string(kRailUnderLastDrawer) +
-                               ". Banked drawers fill the lower area with no rail under the last: add the drawers "
-                               "that fit, press Bank once for each, then add the next drawer and bank it"
-                         : "";
+  if (opening.Kind == TOpeningKind::NotMade) return head + " could not be made. Nothing was changed.";
+  if (opening.Kind == TOpeningKind::DrawerBelowArea)
+    return head + " would reach " + ComesOut(opening, lengthText) + ". Nothing was changed.";
+  // The rail under the last drawer is what banking leaves out: say so, and,
+  // for a drawer added, how.
+  std::string banked = opening.FitsBanked ? kRailUnderLastDrawer : "";
+  if (opening.FitsBanked && step == TRefusedStep::AddsSlot)
+    banked +=
+        ". Banked drawers fill the lower area with no rail under the last: add the drawers that fit, press Bank "
+        "once for each, then add the next drawer and bank it";
   return head + " would come out " + ComesOut(opening, lengthText) + banked + ". Nothing was changed.";
 }
 
-std::string UndoneNoRoomText(const std::vector<TShortOpening>& openings, const TLengthWriter& lengthText) {
-  if (openings.empty()) return {};
-  std::string text =
-      "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:\r";
+namespace {
+// Each opening with no room, a line each, then the doors, drawers and rails
+// not made, then what to change, for the first: what follows from it goes
+// with it (a lower area short of room leaves its doors no opening).
+std::string NoRoomLines(std::string text, const std::vector<TShortOpening>& openings,
+                        const TLengthWriter& lengthText) {
+  std::string unmade;
+  const TShortOpening* first = nullptr;
   for (const TShortOpening& o : openings) {
+    if (o.Kind == TOpeningKind::NotMade) {
+      unmade += "\r" + o.Part;
+      continue;
+    }
+    if (!first) first = &o;
     text += std::string("\rSection ") + char('A' + std::clamp(o.Section, 0, 2)) + ": " + NamedOpening(o);
     if (o.Kind == TOpeningKind::CornerFace)
       text += " has no opening.";
+    else if (o.Kind == TOpeningKind::DrawerBelowArea)
+      text += " reaches " + ComesOut(o, lengthText) + ".";
     else
       text += " comes out " + ComesOut(o, lengthText) + (o.FitsBanked ? kRailUnderLastDrawer : "") + ".";
   }
-  // What to change, for the first: what follows from it goes with it (a
-  // lower area short of room leaves its doors no opening).
-  const TShortOpening& first = openings.front();
+  if (!unmade.empty()) {
+    if (first) text += "\r";
+    text += "\rThese are not made: none of their parts is drawn, cut or listed:" + unmade;
+  }
   text += "\r\r";
-  if (first.Kind == TOpeningKind::CornerFace)
+  if (first && first->Kind == TOpeningKind::CornerFace)
     return text + "Make the \"Cabinet Width\" larger or the \"Cabinet Depth\" smaller.";
-  if (first.Kind == TOpeningKind::LowerArea) {
+  if (first && first->Kind == TOpeningKind::LowerArea) {
     text += std::string("Make the cabinet taller or the drawer openings of section ") +
-            char('A' + std::clamp(first.Section, 0, 2)) + " smaller";
-    if (first.FitsBanked) text += ", or bank its drawers: press Bank once for each";
+            char('A' + std::clamp(first->Section, 0, 2)) + " smaller";
+    if (first->FitsBanked) text += ", or bank its drawers: press Bank once for each";
     return text + ".";
   }
   return text + "Make the cabinet or its openings larger, or give it fewer doors or drawers.";
+}
+}  // namespace
+
+std::string UndoneNoRoomText(const std::vector<TShortOpening>& openings, const TLengthWriter& lengthText) {
+  if (openings.empty()) return {};
+  return NoRoomLines(
+      "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:\r",
+      openings, lengthText);
+}
+
+std::string OpenedNoRoomText(const std::string& name, const std::vector<TShortOpening>& openings,
+                             const TLengthWriter& lengthText) {
+  if (openings.empty()) return {};
+  return NoRoomLines("The cabinet \"" + name + "\" has no room for these:\r", openings, lengthText);
 }
 
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
@@ -309,7 +346,7 @@ bool TInteriorEditor::RefusedForRoom(TEditResult& out) {
   const std::optional<TShortOpening> worse = NewlyShortOpening(fit_->Short, services_.ShortOpenings(record_));
   if (!worse) return false;
   // Said as the command ends, once everything is put back.
-  fit_->Said = NoRoomText(*worse, [this](double v) { return services_.SizeText(v); });
+  fit_->Said = NoRoomText(*worse, [this](double v) { return services_.SizeText(v); }, fit_->Step);
   fit_->Refused = true;
   out.NoRoom = true;
   return true;
@@ -382,6 +419,13 @@ TEditResult TInteriorEditor::Run(TInteriorCommand command) {
     case TInteriorCommand::ForceEmpty: break;
     default:
       fit_.emplace(TFitGuard{record_, State, UndoStore, lastMullionCount_, services_.ShortOpenings(record_)});
+  }
+  switch (command) {
+    case TInteriorCommand::AddDrawer:
+    case TInteriorCommand::AddFace:
+    case TInteriorCommand::AddOpening:
+    case TInteriorCommand::AddPullOut: fit_->Step = TRefusedStep::AddsSlot; break;
+    default: break;
   }
   switch (command) {
     case TInteriorCommand::AddDrawer: AddSlot(Kind::Drawer, out); break;

@@ -59,10 +59,11 @@ struct TEditorState {
   bool Corner45FaceClosed = false;
 };
 
-// An opening of the cabinet as laid out that has no room: an area's size
-// came out below zero, a rail or mullion of the face frame at zero or below,
-// or a part the model makes for a door or drawer at zero or below (then the
-// door or drawer is not made).
+// What a cabinet as laid out and built has no room for: an area whose size
+// came out below zero, a rail or mullion of the face frame at zero or
+// below, a part the model makes for a door or drawer at zero or below, a
+// drawer reaching past the bottom of its area (then the door or drawer is
+// not made), and each door, drawer and rail that is not made.
 enum class TOpeningKind {
   SectionWidth,
   PartitionArea,
@@ -74,6 +75,14 @@ enum class TOpeningKind {
   // the cut list measures it: Index and Part say which.
   DoorPart,             // Index: 0 lower doors, 1 doors over the pull outs, 2 partition doors
   DrawerPart,           // Index: the drawer in the scene's drawer families
+  // A lower drawer that reaches past the bottom of its area under the slots
+  // above it: Size is what the area leaves under it (below 0), Index the
+  // drawer in the scene's drawer families.
+  DrawerBelowArea,
+  // A door, drawer or mid rail that is not made: Part is its name in the
+  // lists ("Door 1A", "Drawer 3A", "Mid Rail 3A"), Index tells it from the
+  // others of its section.
+  NotMade,
 };
 struct TShortOpening {
   TOpeningKind Kind = TOpeningKind::LowerArea;
@@ -94,22 +103,30 @@ struct TShortOpening {
 // The one check every change of the cabinet goes through: the opening that
 // `now` leaves below zero that was not short `before`, or that came out
 // shorter than it was, or a door area left unmade (a closed corner face)
-// that holds more doors (or drawers) than it did; none when the change fits. An opening that came short
-// from a file and stays as short does not count, so such a cabinet can still
-// be edited towards one that fits.
+// that holds more doors (or drawers) than it did, or a door, drawer or rail
+// not made that was made; none when the change fits. An opening that came
+// short from a file and stays as short does not count, so such a cabinet
+// can still be edited towards one that fits.
 std::optional<TShortOpening> NewlyShortOpening(const std::vector<TShortOpening>& before,
                                                const std::vector<TShortOpening>& now);
 // A length as the unit mode in force writes it.
 using TLengthWriter = std::function<std::string(double inches)>;
+// The step a refusal answers: one that adds a drawer slot to the lower
+// area is told how banking makes room for it.
+enum class TRefusedStep { AddsSlot, Other };
 // What a refusal for `opening` says, its sizes written by `lengthText`:
 // "There is no room for this in section B: ... Nothing was changed." A size
 // below 0 that the unit writes as 0 comes out "below 0"; one under the
 // least a door is made at names that least.
-std::string NoRoomText(const TShortOpening& opening, const TLengthWriter& lengthText);
+std::string NoRoomText(const TShortOpening& opening, const TLengthWriter& lengthText, TRefusedStep step);
 // What Undo says when the layout it put back has no room with the sizes
 // typed since it was taken: each opening that has none and how short it
-// comes out, and what to change.
+// comes out, the doors, drawers and rails not made, and what to change.
 std::string UndoneNoRoomText(const std::vector<TShortOpening>& openings, const TLengthWriter& lengthText);
+// The same words for a cabinet file opened whose layout has no room:
+// `name` the file's name.
+std::string OpenedNoRoomText(const std::string& name, const std::vector<TShortOpening>& openings,
+                             const TLengthWriter& lengthText);
 
 // What the editor needs of other parts of the program. Every member has a
 // do-nothing default so a caller overrides only what it provides.
@@ -125,8 +142,8 @@ class IInteriorServices {
   // the check every command passes; false: refused for its count, in words.
   virtual bool FixSectionOpening() { return false; }
   virtual bool FixPartitionDrawerWidth(int position) { return false; }
-  // The openings that `record` would have below zero once laid out; none
-  // where no layout is at hand.
+  // What `record` would have no room for once built (the one judgement of
+  // room); nothing where no model is at hand.
   virtual std::vector<TShortOpening> ShortOpenings(const TCabinetRecord& record) { return {}; }
   // A length as the unit mode writes it.
   virtual std::string SizeText(double inches) const;
@@ -240,6 +257,7 @@ class TInteriorEditor {
     TUndoStore Undo;
     int LastMullionCount = 0;
     std::vector<TShortOpening> Short;
+    TRefusedStep Step = TRefusedStep::Other;
     bool Refused = false;
     std::string Said{};  // the refusal's words
   };

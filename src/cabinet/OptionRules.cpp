@@ -512,7 +512,7 @@ TEditResult TInteriorEditor::OptionClick(bool partsList, int item, bool checked)
     std::memcpy(chosen.Milling, run.M.data(), kMillingItemCount);
     if (const std::optional<TShortOpening> o =
             NewlyShortOpening(services_.ShortOpenings(before), services_.ShortOpenings(chosen)))
-      run.Refuse(NoRoomText(*o, [this](double v) { return services_.SizeText(v); }));
+      run.Refuse(NoRoomText(*o, [this](double v) { return services_.SizeText(v); }, TRefusedStep::Other));
   }
 
   if (run.Refused) {

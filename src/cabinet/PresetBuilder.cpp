@@ -282,7 +282,9 @@ bool TPresetBuilder::PutBackForRoom(int refusalsBefore) {
   // it leaves is.
   const std::vector<TShortOpening> now = Session_.ShortOpenings(Session_.Cabinet());
   if (!refused && now.empty()) return false;
-  if (!refused) Dialog_.ShowOkBox(NoRoomText(now.front(), [this](double v) { return Session_.SizeText(v); }));
+  if (!refused)
+    Dialog_.ShowOkBox(
+        NoRoomText(now.front(), [this](double v) { return Session_.SizeText(v); }, TRefusedStep::Other));
   SetEnabled(false);
   Finished = false;
   PendingChecks_.clear();

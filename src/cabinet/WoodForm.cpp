@@ -988,7 +988,7 @@ bool TWoodForm::RefusedForRoom(const TCabinetRecord& before) {
       NewlyShortOpening(Services.ShortOpenings(before), Services.ShortOpenings(*Cabinet_));
   if (!o) return false;
   *Cabinet_ = before;
-  Inform(NoRoomText(*o, [this](double v) { return LengthText(v); }));
+  Inform(NoRoomText(*o, [this](double v) { return LengthText(v); }, TRefusedStep::Other));
   return true;
 }
 

@@ -38,7 +38,10 @@ TCutListCommands::TCutListCommands(TWood& wood, TCut& cut, TFraction& fraction, 
     ClearSlidePositions(Milling);
   };
   CalcDoorMidCounts();
-  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling); };
+  // The reports follow a run of the list: what its room judgement left out
+  // has no milling.
+  MillingReports = [this, &fraction] { WriteMillingReports(Cut_, fraction, Cabinet_, Milling, &Driver.Unmade()); };
+  Report.Unmade = &Driver.Unmade();
   Driver.RunSource = [this] { return CabinetRunSource(); };
   // A report written from the rows without saying what it was made from
   // is asked about as they are.

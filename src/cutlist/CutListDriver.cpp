@@ -153,10 +153,9 @@ void TCutListDriver::Reset(bool clearText) {
 
 void TCutListDriver::TakeUnmade() {
   Unmade_ = UnmadeDoorsAndDrawers(Context_.Cabinet, Context_.Layout, Context_.Scene);
-  // Almost every cabinet makes all its doors and drawers: its parts then
-  // skip the look for an unmade one.
-  const auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
-  Context_.Unmade = any(Unmade_.Doors) || any(Unmade_.Drawers) ? &Unmade_ : nullptr;
+  // Almost every cabinet makes all its doors, drawers and rails: its parts
+  // then skip the look for an unmade one.
+  Context_.Unmade = Unmade_.Any() ? &Unmade_ : nullptr;
   Context_.Wood.CornerFaceClosed = Context_.Cabinet.Milling[MillingItem::Corner45] != 0 &&
                                    Corner45FaceHasNoOpening(Context_.Cabinet, Context_.Layout);
   if (Context_.Wood.CornerFaceClosed) Context_.Wood.NoteClosedCornerFace();

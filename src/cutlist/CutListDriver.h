@@ -54,6 +54,8 @@ class TCutListDriver {
   void EmitDoorParts();
   void EmitAllParts();
   void EmitGroupParts();
+  // What the room judgement of the last run's cabinet does not make.
+  const TUnmadeParts& Unmade() const { return Unmade_; }
 
  private:
   using TOrder = std::vector<const TPartDescriptor*>;
@@ -63,8 +65,9 @@ class TCutListDriver {
   // The sizes check of a cabinet run, and the drawing told the run is done.
   void EndRun();
 
-  // The doors and drawers of the cabinet in the context that cannot be
-  // made, taken at the start of each run of its parts.
+  // The doors, drawers and rails of the cabinet in the context that cannot
+  // be made (the room judgement), taken at the start of each run of its
+  // parts.
   void TakeUnmade();
   TUnmadeParts Unmade_{};
   TEmitContext& Context_;

@@ -366,8 +366,8 @@ void TCutListReport::SetStockSheetSize() {
   Wood_.CalcSheetSize();
 }
 
-void TCutListReport::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwitch(Cabinet_, "Drawer Face"); }
-void TCutListReport::CheckDrawerBoxes() { HasDrawerBoxes = CabinetHasDrawerSwitch(Cabinet_, "Drawer Box"); }
+void TCutListReport::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwitch(Cabinet_, "Drawer Face", Unmade); }
+void TCutListReport::CheckDrawerBoxes() { HasDrawerBoxes = CabinetHasDrawerSwitch(Cabinet_, "Drawer Box", Unmade); }
 
 // ---- builders ----
 
@@ -388,8 +388,9 @@ bool TCutListBuilder::HasDrawers() const {
   return false;
 }
 
-// Counted as built: a lower door whose area the drawer slots fill is not made.
-bool TCutListBuilder::HasDoors() const { return CabinetHasDoors(Cabinet_); }
+// Counted as made: a door the room judgement of the run leaves out (a lower
+// door whose area the drawer slots fill, a door of no panel) is not.
+bool TCutListBuilder::HasDoors() const { return CabinetHasDoors(Cabinet_, Driver_.Unmade()); }
 
 void TCutListBuilder::Start(void (TCutListDriver::*run)()) {
   Driver_.ProjectListMode = 0;

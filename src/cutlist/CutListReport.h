@@ -60,6 +60,9 @@ class TCutListReport {
   std::function<void(const std::string&)> Message;  // information boxes
   double TotalMaterials = 0;
   bool HasDrawerFaces = false, HasDrawerBoxes = false;
+  // What the room judgement of the last run left out: its drawers count for
+  // neither (none when no run judged it).
+  const TUnmadeParts* Unmade = nullptr;
 
   void ReportCutListHeader();
   void ReportCustomerShop();

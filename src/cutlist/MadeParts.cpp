@@ -84,14 +84,21 @@ struct TProbe {
 
 }  // namespace
 
-TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinetLayout& layout,
-                                   const TCabinetScene& scene, std::vector<TShortOpening>* found) {
-  TUnmadeParts unmade;
+TRoomJudgement JudgeRoom(const TCabinetRecord& cabinet, const TCabinetLayout& layout, const TCabinetScene& scene,
+                         bool words) {
+  TRoomJudgement judged;
+  TUnmadeParts& unmade = judged.Unmade;
+  // The doors and drawers that are not made, with the words of each door
+  // area and drawer: its smallest part, or what leaves it no room.
+  std::vector<TShortOpening> parts;
+  std::vector<TShortOpening>* found = words ? &parts : nullptr;
   TProbe probe(ProbeTable(), cabinet, layout, scene);
   const int sections = std::clamp<int>(cabinet.SectionCount, 1, kSections);
+  const double zero = RoomTolerance(layout);
   // The smallest part of each door area and drawer that is left out. The
   // blocks of sections the cabinet does not have hold no doors or drawers.
-  auto note = [&](int door, int drawer, double size, const std::string& group, double least = 0) {
+  auto note = [&](int door, int drawer, double size, const std::string& group, double least = 0,
+                  TOpeningKind drawerKind = TOpeningKind::DrawerPart) {
     const TDoorRow* row = door >= 0 ? &kDoorRows[std::size_t(door)] : nullptr;
     const TDrawerPosition* at = nullptr;
     if (!row)
@@ -109,7 +116,7 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
     TShortOpening o =
         row ? TShortOpening{TOpeningKind::DoorPart, section, size, AreaIndex(*row),
                             cabinet.Sections[section][row->CountByte], PartWord(group)}
-            : TShortOpening{TOpeningKind::DrawerPart, section, size, drawer, at ? at->N : 0, PartWord(group)};
+            : TShortOpening{drawerKind, section, size, drawer, at ? at->N : 0, PartWord(group)};
     o.Least = least;
     for (TShortOpening& was : *found)
       if (was.Kind == o.Kind && was.Section == o.Section && was.Index == o.Index) {
@@ -135,7 +142,9 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
 
   // A drawer is made in its opening: in one that comes out at 0 or less
   // none is, whatever parts it shows (a face alone still stands its overlay
-  // over the slot). An opening shows no part and makes nothing.
+  // over the slot), nor in a lower slot that reaches past the bottom of its
+  // area, under the slots above it. An opening shows no part and makes
+  // nothing.
   for (const TDrawerPosition& p : DrawerPositions()) {
     const int s = p.Section;
     const std::uint8_t* b = cabinet.Sections[s];
@@ -145,9 +154,19 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
                           : p.N < layout.FirstEqualOpening[s] ? cabinet.dims[p.OpeningDim]
                                                                 : layout.EqualOpeningHeight[s];
     const double width = p.Upper ? layout.UpperDrawerWidth[s][p.N - 1] : layout.SectionWidth[s];
-    if (!(height > kLengthTolerance && width > kLengthTolerance))
+    if (!(height > zero && width > zero))
       note(-1, p.Index, !(width < height) ? height : width, "Drawer Opening");
+    else if (!p.Upper && !LowerSlotHasRoom(layout, s, p.N))
+      note(-1, p.Index, layout.RoomUnderSlot[s][p.N - 1], "Drawer Opening", 0, TOpeningKind::DrawerBelowArea);
   }
+  // A mid rail the stack asks for that reaches past the bottom of its area
+  // is not made (the model leaves it out); what leaves it no room is said
+  // with the area.
+  for (int s = 0; s < sections; ++s)
+    for (int k = 1; k <= kLowerSlots; ++k)
+      unmade.Rails[std::size_t(s * kLowerSlots + k - 1)] =
+          MidRailAskedFor(layout, cabinet.Sections[s][SectionByte::LowerDrawers], s, k) &&
+          !MidRailHasRoom(layout, s, k);
   // A lower door hangs in the opening its drawer slots leave under them.
   // Slots that fill the area, or leave less than the least opening, leave
   // none: no door is built there, and one the record holds is never cut.
@@ -156,7 +175,7 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
   for (int s = 0; s < sections; ++s)
     if (cabinet.Sections[s][SectionByte::LowerDoors] > 0 && !LowerOpeningThere(layout, s)) {
       const double left = layout.LowerOpeningHeight[s];
-      note(FirstDoorOf(TDoorArea::Lower, s), -1, std::fabs(left) <= kLengthTolerance ? 0.0 : left, "Door Opening",
+      note(FirstDoorOf(TDoorArea::Lower, s), -1, std::fabs(left) <= zero ? 0.0 : left, "Door Opening",
            kLeastOpening);
     }
 
@@ -169,10 +188,10 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
     there[d] = row.Section < sections && count >= number;
   }
   // A closed corner-45 face has no opening for any door or drawer it holds
-  // (a file may hold them): none of them is made. The face is what a
-  // refusal speaks of.
+  // (a file may hold them): none of them is made. The face is what is said
+  // of them.
   if (Corner45FaceHasNoOpening(cabinet, layout)) {
-    if (found) found->clear();
+    parts.clear();
     for (std::size_t d = 0; d < kDoorRows.size(); ++d) unmade.Doors[d] = unmade.Doors[d] || there[d];
     for (const TDrawerPosition& p : DrawerPositions()) {
       const std::uint8_t* b = cabinet.Sections[p.Section];
@@ -187,7 +206,35 @@ TUnmadeParts UnmadeDoorsAndDrawers(const TCabinetRecord& cabinet, const TCabinet
       for (std::size_t e = 0; e < kDoorRows.size(); ++e)
         if (there[e] && kDoorRows[e].Section == kDoorRows[d].Section && kDoorRows[e].Kind == kDoorRows[d].Kind)
           unmade.Doors[e] = true;
-  return unmade;
+
+  // The areas short of room come first: a refusal names the first that is
+  // new, and an area short of room is what leaves its doors and drawers
+  // none. Each door, drawer and rail not made comes last, by the name the
+  // lists give it: one newly unmade is refused and told, whatever else is.
+  if (words) {
+    judged.NoRoom = ShortAreasOf(cabinet, layout);
+    judged.NoRoom.insert(judged.NoRoom.end(), parts.begin(), parts.end());
+    auto notMade = [&](int section, int index, std::string name) {
+      TShortOpening o{TOpeningKind::NotMade, section, 0, index};
+      o.Part = std::move(name);
+      judged.NoRoom.push_back(std::move(o));
+    };
+    // The lower drawers first, as the drawer families hold them.
+    for (int i = 0; i < int(unmade.Drawers.size()); ++i)
+      for (const TDrawerPosition& p : DrawerPositions())
+        if (p.Index == i && unmade.Drawers[std::size_t(i)]) notMade(p.Section, i, UnmadeDrawerName(i));
+    for (std::size_t d = 0; d < kDoorRows.size(); ++d)
+      if (unmade.Doors[d]) notMade(kDoorRows[d].Section, 100 + int(d), UnmadeDoorName(int(d)));
+    for (std::size_t r = 0; r < unmade.Rails.size(); ++r)
+      if (unmade.Rails[r]) notMade(int(r) / kLowerSlots, 200 + int(r), UnmadeRailName(int(r)));
+  }
+  return judged;
+}
+
+void JudgeEveryRebuild(TCabinetModel& model) {
+  model.JudgeRoomWith([](const TCabinetRecord& cabinet, const TCabinetLayout& layout, const TCabinetScene& scene) {
+    return JudgeRoom(cabinet, layout, scene, false).Unmade;
+  });
 }
 
 struct TRoomCheck::TSpare {
@@ -206,18 +253,14 @@ TRoomCheck::~TRoomCheck() = default;
 std::vector<TShortOpening> TRoomCheck::operator()(const TCabinetRecord& record) {
   TSpare& s = *Spare_;
   if (s.Checked && std::memcmp(&s.LastAsked, &record, sizeof record) == 0) return s.LastFound;
-  std::vector<TShortOpening> found = ShortOpeningsOf(record, record.Parts[kFaceFrameCabinetByte]);
   s.Record = record;
   s.State = TEditorState{};
   s.State.SectionCount = std::clamp<int>(record.SectionCount, 1, kSections);
   s.Model.Rebuild();
-  std::vector<TShortOpening> parts;
-  UnmadeDoorsAndDrawers(s.Record, s.Model.Layout(), s.Model.Scene(), &parts);
-  found.insert(found.end(), parts.begin(), parts.end());
   s.LastAsked = record;
-  s.LastFound = found;
+  s.LastFound = JudgeRoom(s.Record, s.Model.Layout(), s.Model.Scene()).NoRoom;
   s.Checked = true;
-  return found;
+  return s.LastFound;
 }
 
 }  // namespace trevona

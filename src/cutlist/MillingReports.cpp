@@ -8,6 +8,7 @@
 #include "cabinet/Fraction.h"
 #include "cutlist/Cut.h"
 #include "model/CabinetRebuild.h"
+#include "model/DrawerBuilder.h"
 
 namespace trevona {
 
@@ -185,22 +186,21 @@ bool AnyNonZero(const double* values, int count) {
 
 }  // namespace
 
-bool CabinetHasDrawerSwitch(const TCabinetRecord& cabinet, const char* word) {
+bool CabinetHasDrawerSwitch(const TCabinetRecord& cabinet, const char* word, const TUnmadeParts* unmade) {
   static const char* const letters[3] = {"A", "B", "C"};
   const TAsk ask{cabinet, false};
-  for (int s = 0; s < 3; ++s) {
-    const std::uint8_t* block = cabinet.Block(s);
-    for (int n = 1; n <= 4 && n <= block[SectionByte::LowerDrawers]; ++n)
-      if (ask.P(std::string(word) + " " + letters[s] + std::to_string(n))) return true;
-    for (int n = 1; n <= 3 && n <= block[SectionByte::UpperDrawers]; ++n)
-      if (ask.P(std::string(word) + " P" + letters[s] + std::to_string(n))) return true;
+  for (const TDrawerPosition& p : DrawerPositions()) {
+    const std::uint8_t* block = cabinet.Block(p.Section);
+    if (p.N > block[p.Upper ? SectionByte::UpperDrawers : SectionByte::LowerDrawers]) continue;
+    if (unmade && unmade->Drawers[std::size_t(p.Index)]) continue;
+    if (ask.P(std::string(word) + (p.Upper ? " P" : " ") + letters[p.Section] + std::to_string(p.N))) return true;
   }
   return false;
 }
 
 TMillingReports::TMillingReports(TCut& cut, TFraction& fraction, const TCabinetRecord& cabinet,
-                                 const TMillingPositions& positions)
-    : Cut_(cut), Fraction_(fraction), Cabinet_(cabinet), Positions_(positions) {}
+                                 const TMillingPositions& positions, const TUnmadeParts* unmade)
+    : Cut_(cut), Fraction_(fraction), Cabinet_(cabinet), Positions_(positions), Unmade_(unmade) {}
 
 // ---- small writers ----
 
@@ -268,13 +268,15 @@ void TMillingReports::PositionLine(const std::string& label, double position, co
 
 // ---- checks ----
 
-void TMillingReports::CheckDrawerBoxes() { HasDrawerBoxes = CabinetHasDrawerSwitch(Cabinet_, "Drawer Box"); }
-void TMillingReports::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwitch(Cabinet_, "Drawer Face"); }
+void TMillingReports::CheckDrawerBoxes() { HasDrawerBoxes = CabinetHasDrawerSwitch(Cabinet_, "Drawer Box", Unmade_); }
+void TMillingReports::CheckDrawerFaces() { HasDrawerFaces = CabinetHasDrawerSwitch(Cabinet_, "Drawer Face", Unmade_); }
 
 void TMillingReports::CheckDoorPanels() {
   HasDoorPanels = false;
   if (!Parts("Raised Door")) return;
-  HasDoorPanels = CabinetHasDoors(Cabinet_);  // the doors made, not the counts
+  // The doors made, not the counts: those the room judgement of the run left
+  // out have no panels.
+  HasDoorPanels = Unmade_ ? CabinetHasDoors(Cabinet_, *Unmade_) : CabinetHasDoors(Cabinet_);
 }
 
 // ---- the reports ----
@@ -539,8 +541,8 @@ void TMillingReports::ReportScribe() {
 }
 
 void WriteMillingReports(TCut& list, TFraction& fraction, const TCabinetRecord& cabinet,
-                         const TMillingPositions& positions) {
-  TMillingReports(list, fraction, cabinet, positions).ReportAll();
+                         const TMillingPositions& positions, const TUnmadeParts* unmade) {
+  TMillingReports(list, fraction, cabinet, positions, unmade).ReportAll();
 }
 
 std::vector<std::string> MillingReportLines(TFraction& fraction, const TCabinetRecord& cabinet,

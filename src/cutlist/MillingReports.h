@@ -13,10 +13,12 @@ class TCut;
 class TFraction;
 struct TCabinetRecord;
 struct TMillingPositions;
+struct TUnmadeParts;
 
 // Drawer boxes or faces switched on for a drawer the cabinet has
-// (`word`: "Drawer Box" or "Drawer Face").
-bool CabinetHasDrawerSwitch(const TCabinetRecord& cabinet, const char* word);
+// (`word`: "Drawer Box" or "Drawer Face"), not one the room judgement of its
+// run left out (`unmade`, when given).
+bool CabinetHasDrawerSwitch(const TCabinetRecord& cabinet, const char* word, const TUnmadeParts* unmade = nullptr);
 
 class TMillingReports {
  public:
@@ -24,7 +26,10 @@ class TMillingReports {
   static constexpr int ValueWidth = 34;
   static constexpr int HeadingWidth = 15;
 
-  TMillingReports(TCut& cut, TFraction& fraction, const TCabinetRecord& cabinet, const TMillingPositions& positions);
+  // `unmade`: what the room judgement of the cabinet's last run left out;
+  // its doors and drawers have no milling to report.
+  TMillingReports(TCut& cut, TFraction& fraction, const TCabinetRecord& cabinet, const TMillingPositions& positions,
+                  const TUnmadeParts* unmade = nullptr);
 
   bool HasDrawerBoxes = false, HasDrawerFaces = false, HasDoorPanels = false;
 
@@ -71,12 +76,13 @@ class TMillingReports {
   TFraction& Fraction_;
   const TCabinetRecord& Cabinet_;
   const TMillingPositions& Positions_;
+  const TUnmadeParts* Unmade_;
   std::function<void()> Pending_;  // the header still to write
 };
 
 // The four reports of `cabinet` appended to `list`.
 void WriteMillingReports(TCut& list, TFraction& fraction, const TCabinetRecord& cabinet,
-                         const TMillingPositions& positions);
+                         const TMillingPositions& positions, const TUnmadeParts* unmade = nullptr);
 // The same lines returned, for callers that gather several cabinets' reports.
 std::vector<std::string> MillingReportLines(TFraction& fraction, const TCabinetRecord& cabinet,
                                             const TMillingPositions& positions);

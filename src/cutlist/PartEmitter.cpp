@@ -124,9 +124,12 @@ std::vector<TPartDescriptor> BuildFaceFrameMembers() {
         Padded("Partition Rail(s)", kAreaSuffix[s]), code, code + " ");
   }
   for (int s = 0; s < 3; ++s)
-    for (int n = 1; n <= 4; ++n)
-      add({&Family<&TCabinetScene::MidRail>, FamilyIndex(TFamilySpace::Lower12, n, lower[s])},
-          Padded("Mid Rail(s)", kAreaSuffix[s]), "MidRail" + std::to_string(n) + kAreaSuffix[s], "MidRail");
+    for (int n = 1; n <= 4; ++n) {
+      const int rail = FamilyIndex(TFamilySpace::Lower12, n, lower[s]);
+      add({&Family<&TCabinetScene::MidRail>, rail}, Padded("Mid Rail(s)", kAreaSuffix[s]),
+          "MidRail" + std::to_string(n) + kAreaSuffix[s], "MidRail")
+          .OfRail = rail;
+    }
   for (int s = 0; s < 3; ++s)
     for (int n = 1; n <= 3; ++n) {
       const std::string code = "DrMullion" + std::to_string(n) + kAreaSuffix[s];
@@ -192,12 +195,30 @@ void SetStockForm(TEmitContext& c, int k) {
   c.StockKey = c.Cabinet.mat[k].Get() + "-" + c.Fraction.ReturnData;
 }
 
+std::string UnmadeDrawerName(int drawer) {
+  for (const TDrawerPosition& p : DrawerPositions())
+    if (p.Index == drawer) return "Drawer " + std::string(p.Suffix);
+  return {};
+}
+
+std::string UnmadeDoorName(int door) {
+  if (door < 0 || door >= int(kDoorRows.size())) return {};
+  const TDoorRow& row = kDoorRows[std::size_t(door)];
+  // The doors over the pull-outs are 1 and 2 of their area, as the list names them ("APL").
+  const bool pullOut = row.Kind == TDoorKind::PullOut;
+  return "Door " + std::to_string(pullOut ? row.Number - 4 : row.Number) + std::string(row.Name.substr(1)) +
+         (pullOut ? "PL" : "");
+}
+
+std::string UnmadeRailName(int rail) {
+  return "Mid Rail " + std::to_string(rail % kLowerSlots + 1) + kAreaSuffix[std::clamp(rail / kLowerSlots, 0, 2)];
+}
+
 bool OfUnmadeDoorOrDrawer(const TPartDescriptor& part, TEmitContext& c) {
   if (!c.Unmade) return false;
   if (part.OfDrawer >= 0 && part.OfDrawer < int(c.Unmade->Drawers.size())) {
     if (!c.Unmade->Drawers[std::size_t(part.OfDrawer)]) return false;
-    for (const TDrawerPosition& p : DrawerPositions())
-      if (p.Index == part.OfDrawer) c.Wood.NoteUnmade("Drawer " + std::string(p.Suffix));
+    c.Wood.NoteUnmade(UnmadeDrawerName(part.OfDrawer));
     return true;
   }
   if (part.OfDoor < 0 || part.OfDoor >= int(kDoorRows.size())) return false;
@@ -207,15 +228,19 @@ bool OfUnmadeDoorOrDrawer(const TPartDescriptor& part, TEmitContext& c) {
     const TDoorRow& other = kDoorRows[d];
     if (other.Section != row.Section || other.Kind != row.Kind || !c.Unmade->Doors[d]) continue;
     unmade = true;
-    // The doors over the pull-outs are 1 and 2 of their area, as the list names them ("APL").
-    const bool pullOut = other.Kind == TDoorKind::PullOut;
-    c.Wood.NoteUnmade("Door " + std::to_string(pullOut ? other.Number - 4 : other.Number) +
-                      std::string(other.Name.substr(1)) + (pullOut ? "PL" : ""));
+    c.Wood.NoteUnmade(UnmadeDoorName(int(d)));
   }
   return unmade;
 }
 
 void EmitPart(const TPartDescriptor& part, TEmitContext& c) {
+  // A rail with no room is not made, so the model shows none: the list
+  // names it in its place.
+  if (part.OfRail >= 0 && c.Unmade && part.OfRail < int(c.Unmade->Rails.size()) &&
+      c.Unmade->Rails[std::size_t(part.OfRail)]) {
+    c.Wood.NoteUnmade(UnmadeRailName(part.OfRail));
+    return;
+  }
   if (part.Emit) {
     if (OfUnmadeDoorOrDrawer(part, c)) return;
     part.Emit(part, c);

@@ -153,6 +153,8 @@ struct TPartDescriptor {
   // of; -1: neither.
   int OfDoor = -1;
   int OfDrawer = -1;
+  // The mid rail (MidRail1A .. MidRail4C, 0-11) the part is; -1: none.
+  int OfRail = -1;
 };
 
 struct TEmitContext {
@@ -187,6 +189,12 @@ struct TEmitContext {
 // and the door (every one of its area) or drawer is named in the run's
 // list of what was not made.
 bool OfUnmadeDoorOrDrawer(const TPartDescriptor& part, TEmitContext& context);
+// The names the lists give a door (index in kDoorRows), a drawer (in the
+// scene's drawer families) or a mid rail (0-11) that is not made: "Door
+// 1A", "Door 1APL", "Drawer 3A", "Mid Rail 3A".
+std::string UnmadeDoorName(int door);
+std::string UnmadeDrawerName(int drawer);
+std::string UnmadeRailName(int rail);
 
 // Decimal text of a thickness: 0.75, 1, 0.625.
 std::string DecimalThickness(double inches);

@@ -287,8 +287,11 @@ bool TWood::HasNegativeSize() const {
 std::string TWood::LeftOutText(const char* advice, bool namesCabinets) const {
   std::string text;
   if (!Unmade.empty()) {
-    text = "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
-           "files:\r";
+    // A mid rail with no room stands with them when the stack leaves it none.
+    const bool rails = std::any_of(Unmade.begin(), Unmade.end(),
+                                   [](const std::string& name) { return name.rfind("Mid Rail ", 0) == 0; });
+    text = std::string("There is no room to make these ") + (rails ? "doors, drawers and rails" : "doors and drawers") +
+           ". None of their parts is in the cutlist or the part files:\r";
     // A project's doors and drawers are said with the cabinet they are in:
     // "Door 1A" is in every cabinet.
     for (std::size_t i = 0; i < Unmade.size(); ++i)

@@ -109,9 +109,9 @@ class TWood {
   // number): each once, by group and label ("Door Panels(s) APL A1").
   // Cleared with the estimate at the start of a run.
   std::vector<std::string> LeftOut;
-  // Doors and drawers the cabinet leaves no room to make ("Door 1A",
-  // "Drawer 2AP"), each once: none of their parts is listed. Cleared with
-  // LeftOut.
+  // Doors, drawers and mid rails the cabinet leaves no room to make ("Door
+  // 1A", "Drawer 2AP", "Mid Rail 3A"), each once: none of their parts is
+  // listed. Cleared with LeftOut.
   std::vector<std::string> Unmade;
   // The label of the cabinet each of Unmade is in ("A2"): a project's list
   // names it.

@@ -264,6 +264,26 @@ void ComputeEqualOpeningHeights(const Rec& c, TCabinetLayout& L) {
   }
 }
 
+// Step 9 as well: where each lower slot and the rail under it end in the
+// area. The slots follow one another down from its top, each with the rail
+// or pull-out spacing under it; a banked slot takes the equal share.
+void ComputeLowerSlotRoom(const Rec& c, TCabinetLayout& L) {
+  for (int s = 0; s < kSections; ++s) {
+    const int n = c.b(s, LowerDrawers);
+    double left = L.DrawerAreaHeight[s];
+    for (int k = 0; k < kLowerSlots; ++k) {
+      if (k >= n) {
+        L.RoomUnderSlot[s][k] = L.RoomUnderRail[s][k] = 0;
+        continue;
+      }
+      left -= k + 1 < L.FirstEqualOpening[s] ? c.LowerOpening(s, k) : L.EqualOpeningHeight[s];
+      L.RoomUnderSlot[s][k] = left;
+      left -= L.MidRailWidth[s][k];
+      L.RoomUnderRail[s][k] = left;
+    }
+  }
+}
+
 double SplitWidth(double width, int doors, double gap) {
   return doors > 0 ? (width - (doors - 1) * gap) / doors : width;
 }
@@ -790,6 +810,7 @@ void ComputeCabinetLayout(const TCabinetRecord& record, const TLayoutSettings& s
   ComputeLowerOpeningHeights(c, L);
   ComputeSectionCentres(c, L);
   ComputeEqualOpeningHeights(c, L);
+  ComputeLowerSlotRoom(c, L);
   ComputeDoorWidths(c, L);
   ComputeUpperDrawerWidths(c, sizes, L);
   ComputeMullionOffsets(c, sizes, L);

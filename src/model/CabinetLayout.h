@@ -128,6 +128,12 @@ struct TCabinetLayout {
   double UpperDoorCentre[kSections] = {};
   std::int32_t FirstEqualOpening[kSections] = {};  // 1-based slot; 5 = none
   double EqualOpeningHeight[kSections] = {};
+  // What lower slot k of the stack leaves of its area's height under its
+  // own lower edge, and under the rail (or pull-out spacing) below it; less
+  // than 0 where it reaches past the area's bottom. Slots the area does not
+  // hold are 0.
+  double RoomUnderSlot[kSections][kLowerSlots] = {};
+  double RoomUnderRail[kSections][kLowerSlots] = {};
   double LowerDoorWidth[kSections] = {}, UpperDoorWidth[kSections] = {}, PullOutDoorWidth[kSections] = {};
   double DoorGap = 0;
   double UpperDrawerWidth[kSections][kUpperDrawerSlots] = {};
@@ -216,22 +222,46 @@ bool Corner45FaceHasNoOpening(const TCabinetRecord& r, const TCabinetLayout& L);
 // leaves (647.7 mm is 25.49995 in. at 0.03937 in. to the millimetre).
 inline constexpr double kLeastOpening = 1.0 / 16.0;
 
+// How near 0 what a layout leaves may come and still be 0: the float step
+// of the sizes it is worked out of (LengthTolerance of the face opening). A
+// stack that fills its area exactly has room, in every unit.
+inline double RoomTolerance(const TCabinetLayout& L) {
+  return LengthTolerance(L.FullOpeningHeight > L.FaceWidth ? L.FullOpeningHeight : L.FaceWidth);
+}
+
 // The lower area of section s keeps an opening under its drawer slots. When
 // the slots take all of its height, or all but less than the least opening,
 // there is none: no door, door mullion or rail under the last slot is made
 // for it.
 inline bool LowerOpeningThere(const TCabinetLayout& L, int s) {
-  return L.LowerOpeningHeight[s] > kLeastOpening - kLengthTolerance;
+  return L.LowerOpeningHeight[s] > kLeastOpening - RoomTolerance(L);
+}
+
+// Lower slot k (1-4) of section s lies within its area, and so does the
+// rail or spacing under it. Written so that a size that is not a number has
+// no room.
+inline bool LowerSlotHasRoom(const TCabinetLayout& L, int s, int k) {
+  return L.RoomUnderSlot[s][k - 1] >= -RoomTolerance(L);
+}
+inline bool MidRailHasRoom(const TCabinetLayout& L, int s, int k) {
+  return L.RoomUnderRail[s][k - 1] >= -RoomTolerance(L);
+}
+
+// The stack of a lower area of `drawers` slots asks for mid rail k (1-4)
+// of section s: a rail under every slot but the last banked one, which
+// reaches the bottom rail itself. Spacings between pull-outs are no rails.
+inline bool MidRailAskedFor(const TCabinetLayout& L, int drawers, int s, int k) {
+  if (drawers < k || L.MidRailShown[s][k - 1] == 0) return false;
+  return drawers != k || L.FirstEqualOpening[s] > k;
 }
 
 // Mid rail k (1-4) of section s, whose lower area has `drawers` slots, is
-// made. The rail under the last slot closes the opening below it: banked
-// drawers reach the bottom rail themselves, and slots that fill the area
+// made: the stack asks for it and it has room in the area. The rail under
+// the last slot closes the opening below it, and slots that fill the area
 // leave no opening to close.
 inline bool MidRailMade(const TCabinetLayout& L, int drawers, int s, int k) {
-  if (drawers < k) return false;
-  if (drawers == k && (L.FirstEqualOpening[s] <= k || !LowerOpeningThere(L, s))) return false;
-  return L.MidRailShown[s][k - 1] != 0;
+  if (!MidRailAskedFor(L, drawers, s, k) || !MidRailHasRoom(L, s, k)) return false;
+  return drawers != k || LowerOpeningThere(L, s);
 }
 
 // Caption of the mullion label: "Mullions:" with a face frame, "Dividers:" without.

@@ -9,6 +9,7 @@ TCabinetModel::TCabinetModel(scene::TNode& parent, TCabinetRecord& cabinet, TEdi
                              IRebuildServices* services, scene::TCamera* cabinetCamera,
                              scene::TCamera* smallCabCamera)
     : Scene_(TCabinetScene::Build(parent)),
+      Cabinet_(cabinet),
       Access_(Scene_, cabinetCamera, smallCabCamera),
       Rebuild_(std::make_unique<TCabinetRebuild>(cabinet, editor, State_, Access_,
                                                  services ? *services : DefaultServices_)),
@@ -21,6 +22,13 @@ TCabinetModel::TCabinetModel(scene::TNode& parent, TCabinetRecord& cabinet, TEdi
     throw std::logic_error("a face-frame or interior procedure has no rebuild slot");
   if (!PlugDoorProcedures(*Rebuild_, Doors_)) throw std::logic_error("a door procedure has no rebuild slot");
   if (!PlugDrawerProcedures(*Rebuild_, Parts_)) throw std::logic_error("a drawer procedure has no rebuild slot");
+}
+
+void TCabinetModel::Rebuild() {
+  Rebuild_->Run();
+  const TUnmadeParts unmade = Judge_ ? Judge_(Cabinet_, State_.Layout, Scene_) : TUnmadeParts{};
+  for (std::size_t d = 0; d < Scene_.Door.size(); ++d) Scene_.Door[d]->Visible = !unmade.Doors[d];
+  for (std::size_t i = 0; i < Scene_.Drawer.size(); ++i) Scene_.Drawer[i]->Visible = !unmade.Drawers[i];
 }
 
 TOwnCabinetModel::TOwnCabinetModel(IRebuildServices* services)

@@ -3,6 +3,7 @@
 // parent node of the view's scene, the model state with the layout, and the
 // rebuild with every part builder plugged into its slots. The window layer
 // makes one at start-up and lets TControl3DForm run it; tests make their own.
+#include <functional>
 #include <memory>
 
 #include "cabinet/CabinetRecord.h"
@@ -30,7 +31,15 @@ class TCabinetModel {
   TCabinetModel(const TCabinetModel&) = delete;
   TCabinetModel& operator=(const TCabinetModel&) = delete;
 
-  void Rebuild() { Rebuild_->Run(); }
+  void Rebuild();
+
+  // Decides after every rebuild which doors and drawers are made: the view
+  // shows no other (their groups are hidden; their cubes keep what the
+  // builders gave them, for whatever measures them). The window's models
+  // take the cut list's judgement of room (JudgeEveryRebuild); without one
+  // every door and drawer the record holds is shown.
+  using TRoomJudge = std::function<TUnmadeParts(const TCabinetRecord&, const TCabinetLayout&, const TCabinetScene&)>;
+  void JudgeRoomWith(TRoomJudge judge) { Judge_ = std::move(judge); }
 
   const TCabinetScene& Scene() const { return Scene_; }
   TModelState& State() { return State_; }
@@ -42,6 +51,8 @@ class TCabinetModel {
 
  private:
   TCabinetScene Scene_;
+  const TCabinetRecord& Cabinet_;
+  TRoomJudge Judge_;
   TModelState State_;
   IRebuildServices DefaultServices_;
   TCabinetSceneAccess Access_;

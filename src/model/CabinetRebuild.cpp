@@ -131,6 +131,11 @@ TCabinetRecord LaidOut(const TCabinetRecord& cabinet, TCabinetLayout& L) {
 }
 }  // namespace
 
+bool TUnmadeParts::Any() const {
+  auto any = [](const auto& flags) { return std::find(flags.begin(), flags.end(), true) != flags.end(); };
+  return any(Doors) || any(Drawers) || any(Rails);
+}
+
 int BuiltLowerDoors(const TCabinetRecord& cabinet, const TCabinetLayout& L, int s) {
   return LowerOpeningThere(L, s) ? cabinet.Sections[s][SectionByte::LowerDoors] : 0;
 }
@@ -141,6 +146,17 @@ bool CabinetHasDoors(const TCabinetRecord& cabinet) {
   for (int s = 0; s < kSections; ++s) {
     const std::uint8_t* b = cabinet.Sections[s];
     if (BuiltLowerDoors(cabinet, L, s) > 0 || b[SectionByte::UpperDoors] > 0 || b[SectionByte::PullOutDoors] > 0)
+      return true;
+  }
+  return false;
+}
+
+bool CabinetHasDoors(const TCabinetRecord& cabinet, const TUnmadeParts& unmade) {
+  const int sections = std::clamp<int>(cabinet.SectionCount, 1, kSections);
+  for (std::size_t d = 0; d < kDoorRows.size(); ++d) {
+    const TDoorRow& row = kDoorRows[d];
+    const int number = row.Kind == TDoorKind::PullOut ? row.Number - 4 : row.Number;
+    if (row.Section < sections && cabinet.Sections[row.Section][row.CountByte] >= number && !unmade.Doors[d])
       return true;
   }
   return false;
@@ -175,10 +191,8 @@ void VisitFaceFrameMembers(const TCabinetRecord& r, const TCabinetLayout& L,
 }
 }  // namespace
 
-std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t) {
+std::vector<TShortOpening> ShortAreasOf(const TCabinetRecord& r, const TCabinetLayout& L) {
   using namespace SectionByte;
-  TCabinetLayout L;
-  const TCabinetRecord r = LaidOut(cabinet, L);
   const int sections = std::clamp<int>(r.SectionCount, 1, kSections);
 
   std::vector<TShortOpening> shortOnes;
@@ -189,7 +203,7 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   // An area has no room below zero; a rail or mullion of the face frame, at
   // zero. What arithmetic leaves within the lengths' tolerance of zero is
   // zero: a stack that fills its area exactly fits in every unit.
-  const double zero = kLengthTolerance;
+  const double zero = RoomTolerance(L);
   auto add = [&](TOpeningKind kind, int s, double size, bool holds = false) {
     if (holds ? size > zero : size >= -zero) return;  // a size that is not a number has no room either
     for (TShortOpening& o : shortOnes)
@@ -231,7 +245,7 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
       const int n = b[LowerDrawers];
       if (!faceClosed && n > 0 && b[LowerDoors] == 0 && b[PullOuts] == 0 && b[LowerShelves] == 0 &&
           !(L.LowerOpeningHeight[s] >= -zero)) {
-        TCabinetRecord banked = cabinet;
+        TCabinetRecord banked = r;
         banked.Sections[s][BankedDrawers] = std::uint8_t(n);
         TCabinetLayout B;
         LaidOut(banked, B);
@@ -242,6 +256,12 @@ std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::u
   }
   VisitFaceFrameMembers(r, L, [&](int s, double width) { add(TOpeningKind::FaceFrameMembers, s, width, true); });
   return shortOnes;
+}
+
+std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t) {
+  TCabinetLayout L;
+  const TCabinetRecord r = LaidOut(cabinet, L);
+  return ShortAreasOf(r, L);
 }
 
 const std::vector<TRebuildStep>& RebuildSteps() {

@@ -25,21 +25,27 @@ namespace trevona {
 
 void ApplyFramelessWidthsRule(TCabinetRecord& cabinet, std::uint8_t& faceFrameFlag);
 
-// The areas of the sections there are that `cabinet`, laid out as a
-// rebuild would lay it out, leaves below zero, and the rails and mullions
-// of its face frame it leaves at zero or less: for each kind of opening of
-// a section its smallest size. Nothing is built and the record is not
-// touched. (The face-frame flag is the record's own,
-// Parts[kFaceFrameCabinetByte].) Whether its doors and drawers are made is
-// the cut list's rule (TRoomCheck adds them).
+// The layout's half of the room judgement (the cut list's JudgeRoom): the
+// areas of the sections there are that the record `built`, as `layout`
+// lays it out, leaves below zero, and the rails and mullions of its face
+// frame it leaves at zero or less: for each kind of opening of a section its
+// smallest size. Whether its doors, drawers and rails have room is the rest
+// of that judgement.
+std::vector<TShortOpening> ShortAreasOf(const TCabinetRecord& built, const TCabinetLayout& layout);
+// The same of a record that is not built: it is laid out as a rebuild
+// would lay it out (the face-frame flag is the record's own,
+// Parts[kFaceFrameCabinetByte]). Nothing is built and the record is not
+// touched.
 std::vector<TShortOpening> ShortOpeningsOf(const TCabinetRecord& cabinet, std::uint8_t faceFrameFlag);
 
-// The doors (by index in kDoorRows) and drawers (by index in the scene's
-// drawer families) of a cabinet that are not made (the cut list's
-// UnmadeDoorsAndDrawers finds them).
+// The doors (by index in kDoorRows), drawers (by index in the scene's
+// drawer families) and mid rails (MidRail1A .. MidRail4C) of a cabinet
+// that are not made for want of room (the cut list's JudgeRoom finds them).
 struct TUnmadeParts {
   std::array<bool, 33> Doors{};
   std::array<bool, 21> Drawers{};
+  std::array<bool, 12> Rails{};
+  bool Any() const;
 };
 
 // The lower doors of section s that are made: none in a lower area whose
@@ -48,6 +54,9 @@ int BuiltLowerDoors(const TCabinetRecord& cabinet, const TCabinetLayout& L, int 
 // The cabinet, laid out as a rebuild lays it out, has a door that is made:
 // what the reports count doors by, rather than the counts of the record.
 bool CabinetHasDoors(const TCabinetRecord& cabinet);
+// The same, with the doors the room judgement of the built cabinet did not
+// make (`unmade`) left out.
+bool CabinetHasDoors(const TCabinetRecord& cabinet, const TUnmadeParts& unmade);
 
 // What the rebuild needs of the windows, the 3D view, the cut list and the
 // CNC output. The default implementation does the least: it keeps the values

@@ -73,6 +73,10 @@ bool TProjectCutEngine::CheckDrawerFaces() {
   return Cabinet_->Report.HasDrawerFaces;
 }
 
+bool TProjectCutEngine::MakesDoors(const TCabinetRecord& cabinet) {
+  return CabinetHasDoors(cabinet, Cabinet_->Driver.Unmade());
+}
+
 bool TProjectCutEngine::CheckDrawerBoxes() {
   Cabinet_->Report.CheckDrawerBoxes();
   return Cabinet_->Report.HasDrawerBoxes;

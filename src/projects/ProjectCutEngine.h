@@ -36,6 +36,7 @@ class TProjectCutEngine : public IProjectCutEngine {
   void ClearMillingPositions() override;
   bool CheckDrawerFaces() override;
   bool CheckDrawerBoxes() override;
+  bool MakesDoors(const TCabinetRecord& cabinet) override;
   void EmitGroupParts(const TCutGroupFlags& groups) override;
   std::vector<std::string> MillingReports() override;
   void MergeParts() override;

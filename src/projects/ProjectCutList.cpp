@@ -294,7 +294,7 @@ void TProjectCalculation::CollectProjectFeatures(const TCabinetRecord& c) {
   }
   set(FeatureRaisedDrawerFaces, c.Parts[PartsItem::RaisedDrawerFace] == 1);
   set(FeatureDrawerBoxes, Engine_.CheckDrawerBoxes());
-  set(FeatureDoors, CabinetHasDoors(c));  // the doors made, not the counts
+  set(FeatureDoors, Engine_.MakesDoors(c));  // the doors made, not the counts
   set(FeatureDoorFrames, c.Parts[PartsItem::RaisedDoor] == 1);
 }
 
@@ -320,10 +320,11 @@ bool TProjectCalculation::CalculateProject() {
   for (int i = 0; i < project.Count(); ++i) {
     if (!CopySlotToCabinet(project, i, *stored, TSlotCopy::All)) continue;
     const TCabinetRecord& c = Engine_.TakeCabinet(*stored);
-    CollectProjectFeatures(c);
     Engine_.SetCabinet(i, c.Waste, c.FileName.Get());
     Engine_.ClearMillingPositions();
     Engine_.EmitGroupParts(CutGroupFlags);
+    // After its run: the doors it makes are the ones its room judgement made.
+    CollectProjectFeatures(c);
     for (std::string& line : Engine_.MillingReports()) Cut1.List.push_back(std::move(line));
   }
   Engine_.EndDxfRun();  // every part file is written

@@ -81,6 +81,9 @@ class IProjectCutEngine {
   virtual bool CheckDrawerFaces() = 0;
   virtual bool CheckDrawerBoxes() = 0;
   virtual void EmitGroupParts(const TCutGroupFlags& groups) = 0;
+  // The cabinet taken has a door that is made, as its last run judged its
+  // room (`cabinet` the record as built).
+  virtual bool MakesDoors(const TCabinetRecord& cabinet) { return CabinetHasDoors(cabinet); }
   // The four milling reports of the working cabinet, in order.
   virtual std::vector<std::string> MillingReports() = 0;
   virtual void MergeParts() = 0;

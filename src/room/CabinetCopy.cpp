@@ -386,6 +386,17 @@ TCube& GlassPane(const TCopySources& f, TGroup& into, const TCube& panel) {
   return c;
 }
 
+// The group of the drawer or door a step copies a member of is shown: a
+// door or drawer not made has its group hidden.
+bool MadeGroupShown(const TCabinetScene& m, const TCopyStep& step) {
+  const auto shown = [&](const auto& groups) {
+    return step.Index < 0 || std::size_t(step.Index) >= groups.size() || groups[std::size_t(step.Index)]->Visible;
+  };
+  if (step.Target == TSlotGroup::Drawer) return shown(m.Drawer);
+  if (step.Target == TSlotGroup::Door) return shown(m.Door);
+  return true;
+}
+
 // The doors of the area that are made: a lower area whose drawer slots fill
 // it has none, so no glass stands in for their panels either.
 int DoorCount(const TCopySources& f, TArea area) {
@@ -585,6 +596,10 @@ void CopyCabinetToRoom(const TCopySources& f, TCabinetSlot& s, int k) {
     TGroup* into = TargetGroup(s, step.Target);
     auto* part = dynamic_cast<TCube*>(source);
     if (!into || !part) continue;
+    // A door or drawer the cabinet has no room for is not made: the model
+    // hides its group, and nothing of it, glass and mid members included,
+    // stands in the room.
+    if (!MadeGroupShown(f.Model, step)) continue;
     if (part->Visible) {
       TCube& c = CubeCopy(f, *into, *part);
       if (box) box->AddCube(step.Target, c);

@@ -28,6 +28,7 @@
 
 #include "cnc/DXF.h"
 #include "cnc/DXFForm.h"
+#include "cutlist/MadeParts.h"
 #include "cnc/qt/NestForm.h"
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
@@ -353,6 +354,7 @@ void TOutputMenus::ShowJobCabinet(int index) {
     j.Model = std::make_unique<TCabinetModel>(j.View.Scene.Root(), j.Cabinet, j.Editor, &j.View.RebuildServices,
                                               j.View.View.CabinetCamera, j.View.View.SmallCabCamera);
     j.View.AttachCabinet(j.Model->Scene());
+    JudgeEveryRebuild(*j.Model);
     j.View.Cabinet = &j.Cabinet;
     j.View.Model = &j.Model->State();
     // The measures in the unit and at the text height the person chose for

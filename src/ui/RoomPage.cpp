@@ -25,6 +25,7 @@
 
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
+#include "cutlist/MadeParts.h"
 #include "model/CabinetModel.h"
 #include "view3d/View3D.h"
 #include "view3d/ViewScene.h"
@@ -179,6 +180,8 @@ TRoomPage::TRoomPage(IPageHost& host) : Host_(host) {
   own.Model = std::make_unique<TCabinetModel>(own.View.Scene.Root(), own.Cabinet, own.Editor,
                                               &own.View.RebuildServices);
   own.View.AttachCabinet(own.Model->Scene());
+  // A room copy takes no door or drawer the cabinet has no room for.
+  JudgeEveryRebuild(*own.Model);
   // The rebuild lays out the own model's measures as the editor's are laid
   // out: the room copy and the plan take the width, height and depth arrows
   // and texts from them.

@@ -18,6 +18,7 @@
 #include "cabinet/CabinetSession.h"
 #include "cabinet/WoodForm.h"
 #include "cnc/DXFForm.h"
+#include "cutlist/MadeParts.h"
 #include "model/CabinetModel.h"
 #include "model/Control3DForm.h"
 #include "platform/qt/GLViewer.h"
@@ -148,6 +149,8 @@ TViewArea::TViewArea(IPageHost& host) : Host_(host) {
                                                   Host_.Session().State(), &Host_.View3D().RebuildServices,
                                                   Host_.View3D().View.CabinetCamera,
                                                   Host_.View3D().View.SmallCabCamera);
+  // The view shows no door or drawer the cabinet has no room for.
+  JudgeEveryRebuild(*CabinetModel_);
   AttachCabinetModel(CabinetModel_.get());
   Hook(Host_.View3D().RebuildServices.LineBoring, this, [this](const TLineBoring& v) { SetLineBoring(Host_.DXF1(), v); });
   Hook(Host_.View3D().RebuildServices.DoorMidCounts, this, [this] { Host_.CutListMenu().CalcDoorMidCounts(); });

@@ -588,12 +588,18 @@ TEST(InteriorEditor, ACommandThatLeavesNoRoomIsRefusedAndTakenBack) {
 
 // What a refusal for want of room says: the size in the unit's words, a
 // size the unit writes as 0 as below 0, and the corner face without a size.
+// The banking advice is for a step that adds a drawer: a size typed is told
+// only of the rail. A drawer past the bottom of its area says how far, and
+// a door, drawer or rail not made is named as the lists name it.
 TEST(InteriorEditor, ARefusalForRoomSaysHowShortInTheUnitsWords) {
   struct TCase {
     TShortOpening Opening;
     TUnitMode Mode;
     const char* Said;
+    TRefusedStep Step = TRefusedStep::Other;
   };
+  TShortOpening doorNotMade{TOpeningKind::NotMade, 1, 0, 106};
+  doorNotMade.Part = "Door 1B";
   const TCase cases[] = {
       {{TOpeningKind::LowerArea, 0, -2.5}, TUnitMode::Fractions, "the opening left in its lower area would come out at -2 1/2"},
       {{TOpeningKind::LowerArea, 0, -0.05}, TUnitMode::Fractions, "the opening left in its lower area would come out below 0"},
@@ -601,13 +607,18 @@ TEST(InteriorEditor, ARefusalForRoomSaysHowShortInTheUnitsWords) {
       {{TOpeningKind::DoorPart, 0, 0, 1, 0, "mid stile"}, TUnitMode::Fractions, "the mid stile of each door over its pull outs would come out at 0"},
       {{TOpeningKind::DrawerPart, 2, -0.25, 19, 2, "side"}, TUnitMode::Fractions, "the side of drawer 2 in its partition area would come out at -1/4"},
       {{TOpeningKind::DrawerPart, 0, -1, 2, 3, "bottom"}, TUnitMode::Millimetres, "the bottom of drawer 3 in its lower area would come out at -25"},
-      {{TOpeningKind::LowerArea, 0, -1, -1, 0, "", true}, TUnitMode::Fractions, "the opening left in its lower area would come out at -1, with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: add the drawers that fit, press Bank once for each, then add the next drawer and bank it"},
+      {{TOpeningKind::LowerArea, 0, -1, -1, 0, "", true}, TUnitMode::Fractions, "the opening left in its lower area would come out at -1, with a rail under its last drawer. Banked drawers fill the lower area with no rail under the last: add the drawers that fit, press Bank once for each, then add the next drawer and bank it", TRefusedStep::AddsSlot},
+      {{TOpeningKind::LowerArea, 0, -1.1, -1, 0, "", true}, TUnitMode::Millimetres, "the opening left in its lower area would come out at -28, with a rail under its last drawer"},
       {{TOpeningKind::SectionWidth, 2, -0.01}, TUnitMode::Millimetres, "its width would come out below 0"},
       {{TOpeningKind::SectionWidth, 2, -0.05}, TUnitMode::Millimetres, "its width would come out at -1"},
       {{TOpeningKind::CornerFace, 0, -0.2}, TUnitMode::Fractions, "the face of this 45 corner cabinet has no opening"},
+      {{TOpeningKind::DrawerBelowArea, 0, -6.7, 2, 3}, TUnitMode::Millimetres, "drawer 3 in its lower area would reach 170 below the bottom of the area"},
+      {{TOpeningKind::DrawerBelowArea, 2, -1.125, 10, 3}, TUnitMode::Fractions, "drawer 3 in its lower area would reach 1 1/8 below the bottom of the area"},
+      {{TOpeningKind::DrawerBelowArea, 0, -0.004, 1, 2}, TUnitMode::Decimals, "drawer 2 in its lower area would reach just below the bottom of the area"},
+      {doorNotMade, TUnitMode::Decimals, "Door 1B could not be made"},
   };
   for (const TCase& c : cases) {
-    const std::string said = NoRoomText(c.Opening, [&](double v) { return LengthText(v, c.Mode, false); });
+    const std::string said = NoRoomText(c.Opening, [&](double v) { return LengthText(v, c.Mode, false); }, c.Step);
     const std::string section(1, char('A' + c.Opening.Section));
     EXPECT_EQ(said, "There is no room for this in section " + section + ": " + c.Said + ". Nothing was changed.");
   }

@@ -294,7 +294,9 @@ TEST_F(ReportRig, ALowerDoorThatIsNotMadeHeadsNoDoorList) {
     double Past;  // how far the drawer opening reaches past the area; below 0: short of it
     bool Made;
   };
-  for (const TCase& c : {TCase{-0.5, true}, TCase{0.0, false}, TCase{1.25, false}}) {
+  // Short of the area by enough for a raised door's rails and panel, the
+  // door is made; a sliver under the drawer leaves its panel no room.
+  for (const TCase& c : {TCase{-8.0, true}, TCase{-0.5, false}, TCase{0.0, false}, TCase{1.25, false}}) {
     SCOPED_TRACE(c.Past);
     cabinet.dims[Dim::OpeningDrawerA1] = drawer + lower + c.Past;
     Rebuild();

@@ -40,7 +40,7 @@ class CncOutputCases : public CncRunFixture {
       const std::string& m = Answers.Shown[i].Message;
       const bool told = Answers.Shown[i].Kind == TBoxKind::Warning && m != TWood::CabinetSizeWarning &&
                         m.rfind("Values in the cutlist width or length returned a zero or negative result.", 0) != 0 &&
-                        m.rfind("There is no room to make these doors and drawers.", 0) != 0;
+                        m.rfind("There is no room to make these ", 0) != 0;
       warnings += told;
       if (told && warning == Answers.Shown.size()) warning = i;
       if (Answers.Shown[i].Message == kDxfProcessingQuestion) question = i;
@@ -110,8 +110,10 @@ TEST_F(CncOutputCases, CornerDividerSlidesAreMeasuredFromTheDividersOwnTop) {
     }
 }
 
-// Drawers stacked below a short cabinet's box have no panel beside them:
-// their slide holes are left out, by part name.
+// Drawers stacked below a short cabinet's box reach past the bottom of
+// their area: such a drawer is not made, so none of its parts, nor the slide
+// holes beside it, reaches a part file; it is named, with the rail under it
+// and the door that has no opening.
 TEST_F(CncOutputCases, SlidesOfDrawersBelowAShortCabinetAreLeftOutByName) {
   SetDimension("Cabinet Height", 22 + 15 / 16.0);
   Run(TInteriorCommand::AddMullion);
@@ -119,14 +121,19 @@ TEST_F(CncOutputCases, SlidesOfDrawersBelowAShortCabinetAreLeftOutByName) {
   SelectSection(1);
   Run(TInteriorCommand::AddOpening);
   Run(TInteriorCommand::AddDrawer);
-  const std::string said = ToldOnce(FullDxfRun());
-  EXPECT_NE(said.find("Untitled.k3D: The drawer-slide holes at 17 1/2 inch from the top are past the end of Divider(s) A1 "
-                      "(16 1/4 inch long) and were left out."),
-            std::string::npos)
-      << said;
+  const std::vector<TPartFile> files = FullDxfRun();
+  for (const TPartFile& f : files) {
+    const auto faults = Faults(f);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+  }
+  EXPECT_EQ(RunProblems().find("drawer-slide holes"), std::string::npos) << RunProblems();
   // The three slots take more than the lower area (no check stands in this
-  // fixture): the door under them has no opening, and is named, not cut.
-  EXPECT_EQ(Wood1.Unmade, std::vector<std::string>{"Door 1A"});
+  // fixture): the last drawer and the rail under it lie below it, and the
+  // door under them has no opening. Each is named, none is cut.
+  EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Mid Rail 3A", "Drawer 3A", "Door 1A"}));
+  for (const char* code : {"DwFace3A", "DwFront3A", "DwBack3A", "DwLSide3A", "DwRSide3A", "DwBott3A", "MidRail3A"})
+    EXPECT_EQ(File(files, code), nullptr) << code;
+  EXPECT_NE(File(files, "DwFace1A"), nullptr);
 }
 
 // A 12 1/4-in. corner cabinet under a 3 1/4-in. carcass rail: the rail's
@@ -289,10 +296,12 @@ TEST_F(CncOutputCases, RunnersAreAsThickAsTheirStock) {
   }
 }
 
-// A face-frame corner cabinet of 18 1/4 whose slide holes land on the very
-// end of its sides: the note gives the equal lengths their reason, in every
-// unit mode, and never calls them past the end of a part as long as that.
-TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
+// A face-frame corner cabinet of 18 1/4 whose section B stacks four slots
+// in a lower area of 10 3/4: the last three drawers reach past its bottom,
+// where their slide holes once landed on the very end of the sides. Those
+// drawers are not made, so in every unit mode the run drills no slide hole
+// at or past the end of a part, and the list names them.
+TEST_F(CncOutputCases, DrawersPastTheirAreaDrillNoSlideHolesAtAPartsEnd) {
   const fs::path file = fs::path(TREVONA_SOURCE_DIR) / "tests/projects/cases/SlideHolesAtTheEnd.k3D";
   Session.OpenCabinet.FileName = file.filename().string();
   Session.OpenCabinet.FilePath = file;
@@ -315,13 +324,13 @@ TEST_F(CncOutputCases, SlideHolesOnAPartsEndSayTheyWouldBreakOut) {
     SCOPED_TRACE(mode.length);
     ASSERT_TRUE(mode.to());
     Answers.Shown.clear();
-    ToldOnce(FullDxfRun());
-    const std::string said = RunProblems();
-    EXPECT_EQ(said.find("at " + mode.length + " from the top are past the end"), std::string::npos) << said;
-    EXPECT_NE(said.find("The drawer-slide holes at " + mode.length + " from the top sit at the end of Right Side(s) A1 (" +
-                        mode.length + " long), where they would break out, and were left out."),
-              std::string::npos)
-        << said;
+    for (const TPartFile& f : FullDxfRun()) {
+      const auto faults = Faults(f);
+      EXPECT_TRUE(faults.empty()) << faults.front();
+    }
+    EXPECT_EQ(RunProblems().find("drawer-slide holes"), std::string::npos) << RunProblems();
+    EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Mid Rail 2B", "Mid Rail 4B", "Drawer 2B", "Drawer 3B",
+                                                      "Drawer 4B", "Door 1B"}));
   }
 }
 

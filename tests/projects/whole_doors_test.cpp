@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <map>
 
 #include "WholeDoorsFixture.h"
 #include "support/PersonsEdit.h"
@@ -17,13 +18,18 @@ namespace {
 using test::WholeDoorsFixture;
 class WholeDoors : public WholeDoorsFixture {
  protected:
-  std::vector<std::string> Unmade() {
+  // The doors and drawers the cabinet as built does not make, by the names
+  // the lists give them ("Door 1A", "Drawer 3A"); with `rails`, its mid
+  // rails too ("Mid Rail 3A").
+  std::vector<std::string> Unmade(bool rails = false) {
     const TUnmadeParts u = UnmadeDoorsAndDrawers(Session.Cabinet(), Model->Layout(), Model->Scene());
     std::vector<std::string> names;
     for (std::size_t d = 0; d < u.Doors.size(); ++d)
-      if (u.Doors[d]) names.push_back("Door " + std::string(kDoorRows[d].Name));
+      if (u.Doors[d]) names.push_back(UnmadeDoorName(int(d)));
     for (const TDrawerPosition& p : DrawerPositions())
-      if (u.Drawers[std::size_t(p.Index)]) names.push_back("Drawer " + std::string(p.Suffix));
+      if (u.Drawers[std::size_t(p.Index)]) names.push_back(UnmadeDrawerName(p.Index));
+    for (std::size_t r = 0; rails && r < u.Rails.size(); ++r)
+      if (u.Rails[r]) names.push_back(UnmadeRailName(int(r)));
     return names;
   }
   // The dimension editor: pick the item, type the text in the unit the
@@ -141,7 +147,8 @@ TEST_F(WholeDoors, AnUnmadeDoorIsListedWholeOrNotAtAllAndLeftNoWorseIsKept) {
 // Two drawers, the lower one banked, on the template: a first drawer typed
 // so tall that the banked one comes out at 0 or -1/4 is refused; held so in
 // the record (a file), the banked drawer is named and none of its parts is
-// listed, the first drawer is listed whole.
+// listed, the first drawer is listed whole. At -1/4 the first drawer and
+// the rail under it reach past the area: the rail is named too.
 TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
   Session.LoadTemplateExecute(false);
   Run(TInteriorCommand::ForceEmpty);
@@ -155,12 +162,17 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
   struct TCase {
     double Left;  // what the banked slot comes out at
     const char* Said;
+    std::vector<std::string> Unmade;
   };
   for (const TCase& c :
-       {TCase{0.0, "There is no room for this in section A: the front of drawer 2 in its lower area would come out "
-                   "at -1. Nothing was changed."},
-        TCase{-0.25, "There is no room for this in section A: the height of each banked drawer would come out at "
-                     "-1/4. Nothing was changed."}}) {
+       {TCase{0.0,
+              "There is no room for this in section A: the front of drawer 2 in its lower area would come out "
+              "at -1. Nothing was changed.",
+              {"Drawer 2A"}},
+        TCase{-0.25,
+              "There is no room for this in section A: the height of each banked drawer would come out at "
+              "-1/4. Nothing was changed.",
+              {"Mid Rail 1A", "Drawer 2A"}}}) {
     SCOPED_TRACE(c.Left);
     const TCabinetRecord before = Session.Cabinet();
     const std::size_t shown = Answers.Shown.size();
@@ -171,7 +183,7 @@ TEST_F(WholeDoors, ABankedDrawerOfNoHeightIsRefusedOrNotListed) {
     PersonsEdit(Session).dims[Dim::OpeningDrawerA1] = first + banked - c.Left;  // as a file holds it
     Session.RebuildCabinetModel();
     EXPECT_EQ(HalfListed(), std::vector<std::string>{});
-    EXPECT_EQ(Wood1.Unmade, std::vector<std::string>{"Drawer 2A"});
+    EXPECT_EQ(Wood1.Unmade, c.Unmade);
     int sides = 0, faces = 0;
     for (int i = 0; i < Wood1.PartCount; ++i) {
       const TPartRowRecord& row = Wood1.PartTable[std::size_t(i)];
@@ -201,7 +213,7 @@ TEST_F(WholeDoors, ADoorAddedWhereTheDoorsAreNotMadeIsRefused) {
       {nullptr, 1, false, {"Door 1A"},
        "There is no room for this in section A: the panel of each door in its lower area would come out at -8 1/4. "
        "Nothing was changed."},
-      {"Upper 2xDrawer 3xPull 2xDoorMPGlass", 2, true, {"Door 5A", "Door 1AP", "Door 1BP"},
+      {"Upper 2xDrawer 3xPull 2xDoorMPGlass", 2, true, {"Door 1APL", "Door 1AP", "Door 1BP"},
        "There is no room for this in section B: the panel of each door in its partition area would come out at "
        "-9 3/8. Nothing was changed."},
   };
@@ -414,7 +426,8 @@ TEST_F(WholeDoors, AFaceOnlyDrawerInASlotOfNoHeightIsNamedUnmade) {
   Session.RebuildCabinetModel();
   ASSERT_EQ(Model->Layout().EqualOpeningHeight[1], -0.25);
   EXPECT_EQ(HalfListed(), std::vector<std::string>{});
-  EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Drawer 4B", "Drawer 3B"}));
+  // The rail between them reaches past the area with them.
+  EXPECT_EQ(Wood1.Unmade, (std::vector<std::string>{"Mid Rail 3B", "Drawer 4B", "Drawer 3B"}));
   int faces = 0;
   for (int i = 0; i < Wood1.PartCount; ++i) {
     const TPartRowRecord& row = Wood1.PartTable[std::size_t(i)];
@@ -454,14 +467,209 @@ TEST_F(WholeDoors, AFourthDrawerSaysHowFourFit) {
   EXPECT_EQ(HalfListed(), std::vector<std::string>{});
 }
 
+// A person's steps that leave a drawer, door or rail with no room behind
+// an Undo, in millimetres and in decimals. Undo is never refused; each of
+// its boxes names what it newly leaves with no room, the door or drawer
+// not made included. What is not made is drawn nowhere, listed nowhere,
+// written to no CSV row and no part file, and the list names it; a file
+// saved so says the same when it is opened again.
+//  - Three drawers of 140 mm banked, the first typed 500 (kept, and told it
+//    is not used while banked), Undo three times: the lower opening of 686
+//    has room for 500, a rail and 140; drawer 3 lies below it, and the
+//    rails under drawers 2 and 3 reach past it.
+//  - The first typed 320: all three drawers fit, the rail under the last
+//    does not.
+//  - The face-frame template in decimals, its door overlay 0.25, banked,
+//    6.125 wide, its partition moved down, Undo twice: the door comes back
+//    with a panel of no width.
+TEST_F(WholeDoors, AnUndoNamesWhatItLeavesWithNoRoomAndNothingOfItIsDrawnListedOrWritten) {
+  const std::string banked =
+      "The height is kept, but drawer 1 in the lower area of section A is banked: banked drawers share what the "
+      "drawers above them leave, and take no height of their own. The height typed is used once the drawer is no "
+      "longer banked.";
+  const std::string undone =
+      "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:\r\r";
+  const std::string empty =
+      "Would you like remove the internal parts from this cabinet. It does not affect or change any dimensions or "
+      "settings.";
+  const std::string lists = " None of their parts is in the cutlist or the part files:\r\r";
+  const std::string advice =
+      "\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or give it fewer doors or "
+      "drawers, and save it.";
+  struct TCase {
+    const char* What;
+    bool Decimals;
+    std::function<void()> Steps;   // up to the Undos
+    std::vector<std::string> Said;  // by the steps
+    int Undos;
+    std::vector<std::string> Undone;  // each Undo's box, or "" for none
+    std::string Listed;               // the full cut list's box
+    std::vector<std::string> Drawn;   // the doors and drawers the view shows
+    std::map<std::string, int> Rows;  // quantities of the list's groups
+    std::string Opened;               // the box of the file saved and opened again
+  };
+  auto drawers = [this](const char* first) {
+    return [this, first] {
+      Run(TInteriorCommand::ForceEmpty);
+      for (int i = 0; i < 3; ++i) Run(TInteriorCommand::AddDrawer);
+      for (int i = 1; i <= 3; ++i) Type("Opening/Drawer A" + std::to_string(i), "140");
+      for (int i = 0; i < 3; ++i) Run(TInteriorCommand::BankDrawers);
+      Type("Opening/Drawer A1", first);
+    };
+  };
+  const TCase cases[] = {
+      {"millimetres, the first drawer 500", false, drawers("500"), {empty, banked}, 3,
+       {"",
+        undone +
+            "Section A: the height of each banked drawer comes out at -30.\r"
+            "Section A: the front of drawer 3 in its lower area comes out at -56.\r\r"
+            "These are not made: none of their parts is drawn, cut or listed:\rDrawer 3A\rMid Rail 2A\r\r"
+            "Make the cabinet or its openings larger, or give it fewer doors or drawers.",
+        undone +
+            "Section A: the opening left in its lower area comes out at -208, with a rail under its last drawer.\r"
+            "Section A: drawer 3 in its lower area reaches 170 below the bottom of the area.\r\r"
+            "These are not made: none of their parts is drawn, cut or listed:\rMid Rail 3A\r\r"
+            "Make the cabinet taller or the drawer openings of section A smaller, or bank its drawers: press Bank "
+            "once for each."},
+       "There is no room to make these doors, drawers and rails." + lists + "Mid Rail 2A\rMid Rail 3A\rDrawer 3A" +
+           advice,
+       {"Drawer 1A", "Drawer 2A"},
+       {{"Drawer Face(s)      A", 2}, {"Drawer Side(s)      A", 4}, {"Mid Rail(s)         A", 1}},
+       "The cabinet \"Crowded.k3D\" has no room for these:\r\r"
+       "Section A: the opening left in its lower area comes out at -208, with a rail under its last drawer.\r"
+       "Section A: drawer 3 in its lower area reaches 170 below the bottom of the area.\r\r"
+       "These are not made: none of their parts is drawn, cut or listed:\rDrawer 3A\rMid Rail 2A\rMid Rail 3A\r\r"
+       "Make the cabinet taller or the drawer openings of section A smaller, or bank its drawers: press Bank once "
+       "for each."},
+      {"millimetres, the first drawer 320", false, drawers("320"), {empty, banked}, 3,
+       {"", "",
+        undone +
+            "Section A: the opening left in its lower area comes out at -28, with a rail under its last drawer.\r\r"
+            "These are not made: none of their parts is drawn, cut or listed:\rMid Rail 3A\r\r"
+            "Make the cabinet taller or the drawer openings of section A smaller, or bank its drawers: press Bank "
+            "once for each."},
+       "There is no room to make these doors, drawers and rails." + lists + "Mid Rail 3A" + advice,
+       {"Drawer 1A", "Drawer 2A", "Drawer 3A"},
+       {{"Drawer Face(s)      A", 3}, {"Drawer Side(s)      A", 6}, {"Mid Rail(s)         A", 2}},
+       "The cabinet \"Crowded.k3D\" has no room for these:\r\r"
+       "Section A: the opening left in its lower area comes out at -28, with a rail under its last drawer.\r\r"
+       "These are not made: none of their parts is drawn, cut or listed:\rMid Rail 3A\r\r"
+       "Make the cabinet taller or the drawer openings of section A smaller, or bank its drawers: press Bank once "
+       "for each."},
+      {"decimals, a door 6.125 wide", true,
+       [this] {
+         Run(TInteriorCommand::Undo);  // nothing to undo yet
+         Type("Overlay Door Width", "0.25");
+         Run(TInteriorCommand::BankDrawers);
+         Type("Cabinet Width", "6.125");
+         Run(TInteriorCommand::PartitionDown);
+       },
+       {}, 2,
+       {"", undone +
+                "Section A: the panel of each door in its lower area comes out at -0.87.\r\r"
+                "These are not made: none of their parts is drawn, cut or listed:\rDoor 1A\r\r"
+                "Make the cabinet or its openings larger, or give it fewer doors or drawers."},
+       "There is no room to make these doors and drawers." + lists + "Door 1A" + advice,
+       {"Drawer 1A"},
+       {{"Drawer Face(s)      A", 1}, {"Mid Rail(s)         A", 1}},
+       "The cabinet \"Crowded.k3D\" has no room for these:\r\r"
+       "Section A: the panel of each door in its lower area comes out at -0.87.\r\r"
+       "These are not made: none of their parts is drawn, cut or listed:\rDoor 1A\r\r"
+       "Make the cabinet or its openings larger, or give it fewer doors or drawers."},
+  };
+  const fs::path file = Data / "Cabinets" / "Crowded.k3D";
+  Wood1.FilePath = Data;  // where "Cutlist.csv" is written, as the program's data folder
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    Session.MarkSaved();
+    Session.LoadTemplateExecute(false);
+    Fraction1.FractionOn = false;
+    Fraction1.DecimalOn = c.Decimals;
+    std::size_t shown = Answers.Shown.size();
+    c.Steps();
+    EXPECT_EQ(SaidSince(shown), c.Said);
+    const int steps = Session.Interior.UndoStore.Count();
+    for (int u = 0; u < c.Undos; ++u) {
+      SCOPED_TRACE(u + 1);
+      shown = Answers.Shown.size();
+      Run(TInteriorCommand::Undo);
+      EXPECT_EQ(Session.Interior.UndoStore.Count(), steps - u - 1);  // never refused
+      const std::string& said = c.Undone[std::size_t(u)];
+      EXPECT_EQ(SaidSince(shown), said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said});
+    }
+
+    // What the view draws: a door or drawer is shown as its group is.
+    std::vector<std::string> drawn;
+    const TCabinetScene& scene = Model->Scene();
+    for (const TDrawerPosition& p : DrawerPositions())
+      if (p.N <= Session.Cabinet().Block(p.Section)[p.Upper ? SectionByte::UpperDrawers : SectionByte::LowerDrawers] &&
+          scene.Drawer[std::size_t(p.Index)]->Visible)
+        drawn.push_back("Drawer " + std::string(p.Suffix));
+    for (std::size_t d = 0; d < kDoorRows.size(); ++d)
+      if (Session.Cabinet().Block(kDoorRows[d].Section)[kDoorRows[d].CountByte] >= kDoorRows[d].Number &&
+          scene.Door[d]->Visible)
+        drawn.push_back("Door " + std::string(kDoorRows[d].Name));
+    EXPECT_EQ(drawn, c.Drawn);
+
+    // The full cut list: its box, its rows, the CSV's rows and the part files.
+    auto listed = [&](const std::vector<std::string>& names, const std::vector<int>& quantities) {
+      std::map<std::string, int> rows;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        for (const auto& [group, n] : c.Rows)
+          if (names[i].rfind(group, 0) == 0) rows[group] += quantities[i];
+      return rows;
+    };
+    shown = Answers.Shown.size();
+    Commands->RunSingleCabinet(TCutListKind::Full);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Listed});
+    std::vector<std::string> names;
+    std::vector<int> quantities;
+    for (int i = 0; i < Wood1.PartCount; ++i) {
+      names.push_back(Wood1.PartTable[std::size_t(i)].PartNames);
+      quantities.push_back(Wood1.PartTable[std::size_t(i)].Quantity);
+    }
+    EXPECT_EQ(listed(names, quantities), c.Rows);
+    ASSERT_EQ(Commands->ExportCutList().rfind("Export saved as", 0), 0u);
+    names.clear();
+    quantities.clear();
+    const std::vector<std::string> csv = test::SplitCrLf(ReadWholeFile(Wood1.FilePath / "Cutlist.csv").value_or(""));
+    for (std::size_t i = 1; i < csv.size(); ++i) {
+      names.push_back(GetField(csv[i], 1, ','));
+      quantities.push_back(std::stoi(GetField(csv[i], 2, ',')));
+    }
+    EXPECT_EQ(listed(names, quantities), c.Rows);
+    const std::vector<test::TPartFile> files = FullDxfRun();
+    const bool third = std::count(c.Drawn.begin(), c.Drawn.end(), "Drawer 3A") > 0;
+    for (const char* code : {"DwLSide3A-", "DwBott3A-"})
+      EXPECT_EQ(std::count_if(files.begin(), files.end(), [&](const test::TPartFile& f) { return f.Name.rfind(code, 0) == 0; }),
+                third ? 1 : 0)
+          << code;
+
+    // Saved and opened again: the file says what has no room, and lists the same.
+    ASSERT_TRUE(WriteCabinetFile(file, Session.Cabinet()));
+    Session.OpenCabinet.FileName = file.filename().string();
+    Session.OpenCabinet.FilePath = file;
+    Session.OpenCabinet.Directory = file.parent_path();
+    shown = Answers.Shown.size();
+    Session.OpenCabinetClockTimer();
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Opened});
+    shown = Answers.Shown.size();
+    Commands->RunSingleCabinet(TCutListKind::Full);
+    EXPECT_EQ(SaidSince(shown), std::vector<std::string>{c.Listed});
+  }
+  Fraction1.FractionOn = true;
+  Fraction1.DecimalOn = false;
+}
+
 // Undo walks back every step, whatever was typed since. In decimals, on the
 // face-frame template's 27 in. opening: the first slot typed 5.5, three
 // drawers, banked three times, then the first slot typed 12.6, which banked
-// drawers leave room for. Undone to three drawers unbanked, they and their
-// rails take 1.10 more than the opening: the step is taken back all the
-// same, and a box says what has no room and what to change. Each Undo puts
-// back the layout of its step; the steps count down and Undo stays to be
-// pressed until none is left.
+// drawers leave room for (a box says it is kept, not used while banked).
+// Undone to three drawers unbanked, they and their rails take 1.10 more
+// than the opening: the step is taken back all the same, and a box says
+// what has no room, the rail under the last drawer it leaves unmade, and
+// what to change. Each Undo puts back the layout of its step; the steps
+// count down and Undo stays to be pressed until none is left.
 TEST_F(WholeDoors, UndoWalksBackEveryStepAndSaysWhatTheLayoutItPutsBackHasNoRoomFor) {
   Session.LoadTemplateExecute(false);
   Fraction1.FractionOn = false;
@@ -479,13 +687,20 @@ TEST_F(WholeDoors, UndoWalksBackEveryStepAndSaysWhatTheLayoutItPutsBackHasNoRoom
   }
   std::size_t shown = Answers.Shown.size();
   Type("Opening/Drawer A1", "12.6");
-  ASSERT_EQ(SaidSince(shown), std::vector<std::string>{});
+  // Banked, the drawer takes no height of its own: the one typed is kept,
+  // and the person is told it is not used while it is banked.
+  ASSERT_EQ(SaidSince(shown),
+            std::vector<std::string>{
+                "The height is kept, but drawer 1 in the lower area of section A is banked: banked drawers share "
+                "what the drawers above them leave, and take no height of their own. The height typed is used once "
+                "the drawer is no longer banked."});
   ASSERT_EQ(Session.Cabinet().dims[Dim::OpeningDrawerA1], 12.6);
   ASSERT_EQ(Session.Interior.UndoStore.Count(), 6);
 
   const std::string undone =
       "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:\r\r"
       "Section A: the opening left in its lower area comes out at -1.10, with a rail under its last drawer.\r\r"
+      "These are not made: none of their parts is drawn, cut or listed:\rMid Rail 3A\r\r"
       "Make the cabinet taller or the drawer openings of section A smaller, or bank its drawers: press Bank once "
       "for each.";
   for (int step = 6; step >= 1; --step) {
@@ -804,8 +1019,8 @@ long FromEnvironment(const char* name, long fallback) {
 // A seeded walk of editor steps, as a person takes them, over every preset
 // and both templates: interior commands in any section, sizes typed, option
 // clicks, panel counts. After every step the full cut list is made: no door
-// or drawer is half listed, and none that was made is unmade without a
-// word. TREVONA_DOOR_WALK_STEPS and TREVONA_DOOR_WALK_SEED walk further.
+// or drawer is half listed, and none that was made, nor any rail, is
+// unmade without the step's box naming it. TREVONA_DOOR_WALK_STEPS and TREVONA_DOOR_WALK_SEED walk further.
 TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
   const long steps = FromEnvironment("TREVONA_DOOR_WALK_STEPS", 1500);
   std::mt19937 rng(static_cast<unsigned>(FromEnvironment("TREVONA_DOOR_WALK_SEED", 109)));
@@ -832,7 +1047,7 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
       log << (start == kPresetCount ? "frameless" : "face frame");
     }
     for (int n = pick(5, 30); n > 0 && taken < steps; --n) {
-      const std::vector<std::string> unmadeBefore = Unmade();
+      const std::vector<std::string> unmadeBefore = Unmade(true);
       const std::size_t shown = Answers.Shown.size();
       const int kind = pick(1, 100);
       if (kind <= 45) {
@@ -876,8 +1091,13 @@ TEST_F(WholeDoors, ARandomWalkOfEditorStepsNeverHalfListsADoorOrDrawer) {
         ++half;
         faults.push_back(log.str() + ": " + halfListed.front() + " left out, its door or drawer listed");
       }
-      for (const std::string& name : Unmade())
-        if (!wasRefused && !told && std::find(unmadeBefore.begin(), unmadeBefore.end(), name) == unmadeBefore.end()) {
+      // A door, drawer or rail newly not made is named in the step's own
+      // box, as the lists name it.
+      const std::vector<std::string> said = SaidSince(shown);
+      for (const std::string& name : Unmade(true))
+        if (std::find(unmadeBefore.begin(), unmadeBefore.end(), name) == unmadeBefore.end() &&
+            std::none_of(said.begin(), said.end(),
+                         [&](const std::string& s) { return s.find("\r" + name + "\r") != std::string::npos; })) {
           ++silent;
           faults.push_back(log.str() + ": " + name + " unmade without a word");
           break;

@@ -16,6 +16,7 @@
 #include "cutlist/Cut.h"
 #include "cutlist/CutListCommands.h"
 #include "cutlist/CutListReport.h"
+#include "cutlist/MadeParts.h"
 #include "cutlist/Wood.h"
 #include "model/CabinetModel.h"
 #include "platform/scene/Scene.h"
@@ -46,6 +47,8 @@ struct TOutputRig {
   // window's rebuild does.
   void MakeModel(TCabinetSession& session, bool handOn = false) {
     Model = std::make_unique<TCabinetModel>(Scene.Root(), session.EditorModelRecord(), session.State());
+    // As the window's model: what has no room is not shown.
+    JudgeEveryRebuild(*Model);
     session.Services.RebuildCabinetModel = [this, handOn] {
       Model->Rebuild();
       if (handOn && Output) Output->TakeRebuild(Model->Layout());

@@ -94,17 +94,31 @@ class PagesWindow : public DataWindow {
   // `cabinet` written to the cabinets folder as `name` and opened with "Open
   // Cabinet File" from the menu, its deferred load run out: the program reads
   // it and rebuilds the model itself. A question about unsaved changes is
-  // answered "No" (open anyway).
-  void OpenCabinetFile(TCabinetRecord cabinet, const char* name) {
+  // answered "No" (open anyway). A cabinet whose layout has no room for
+  // something (`noRoom`) says so as it opens; that box is answered OK. A
+  // table whose rows differ there (`eitherWay`) answers the box where it
+  // comes and checks its words, and asks nothing of it where it does not.
+  void OpenCabinetFile(TCabinetRecord cabinet, const char* name, bool noRoom = false, bool eitherWay = false) {
     cabinet.FileName.Set(name);
     ASSERT_TRUE(WriteCabinetFile(Data / "Cabinets" / name, cabinet));
-    const std::size_t shown = Boxes.Shown.size();
+    std::size_t shown = Boxes.Shown.size();
     Boxes.Answers.push_back(TBoxButton::No);
     Files.Answers.push_back(Data / "Cabinets" / name);
     ASSERT_TRUE(ByMenu("OpenFile"));
     if (Boxes.Shown.size() == shown) Boxes.Answers.pop_back();  // nothing was asked
+    shown = Boxes.Shown.size();
+    if (noRoom || eitherWay) Boxes.Answers.push_back(TBoxButton::Ok);
     RunOut(Form->SessionTimer("OpenCabinetClock"));
     ASSERT_EQ(Form->Session().CabinetName, name);
+    if (eitherWay) {
+      noRoom = Boxes.Shown.size() == shown + 1;
+      if (!noRoom) Boxes.Answers.pop_back();
+    }
+    ASSERT_EQ(Boxes.Shown.size(), shown + (noRoom ? 1 : 0)) << LastMessage();
+    if (noRoom) {
+      ASSERT_EQ(LastMessage().rfind("The cabinet \"" + std::string(name) + "\" has no room for these:", 0), 0u)
+          << LastMessage();
+    }
   }
   // The note `box` shows for its entry `row` as a person reads it: the list
   // opened with the mouse, the entry reached with the arrow keys, its hint

@@ -66,7 +66,9 @@ class TRealBoxes {
   TRealBoxes& operator=(const TRealBoxes&) = delete;
 
   std::deque<TBoxStep> Steps;
-  std::vector<std::string> Shown;  // the messages, in order
+  // The messages, in order, as a person reads them: the blank no line
+  // breaks at (inside a length) reads as any blank.
+  std::vector<std::string> Shown;
   // Where each double-click's second click landed: the button's name.
   std::vector<std::string> SecondClicks;
   // Run with each box on the screen, before its step: what the window
@@ -77,7 +79,7 @@ class TRealBoxes {
   void Look() {
     auto* box = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible() || box == Left_) return;
-    Shown.push_back(box->MessageLabel()->text().toStdString());
+    Shown.push_back(box->MessageLabel()->text().replace(QChar(QChar::Nbsp), QLatin1Char(' ')).toStdString());
     if (std::exchange(Second_, false) && !SecondClick(*box)) return;
     if (WhileOpen) WhileOpen();
     if (Steps.empty()) {

@@ -729,7 +729,7 @@ TEST_F(ListSourceWindow, AStoredDoorOrDrawerThatCannotBeMadeListsNoPart) {
     SCOPED_TRACE(c.File);
     TCabinetRecord stored = start;
     c.Stored(stored);
-    OpenCabinetFile(stored, c.File);
+    OpenCabinetFile(stored, c.File, true);
     Boxes.Shown.clear();
     Boxes.Answers = {TBoxButton::Ok};
     const std::vector<std::string> drawn = ViewerDraws([&] { ASSERT_TRUE(ByMenu(c.List)); });

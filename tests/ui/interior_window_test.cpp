@@ -2,11 +2,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "PagesWindow.h"
 #include "RealBoxes.h"
@@ -315,8 +317,8 @@ TEST_F(PagesWindow, AnInteriorThatDoesNotFitIsRefusedInWords) {
 }
 
 // A cabinet file that already holds drawers taking more than their lower
-// area opens without a word; the lists hold no rail under the last drawer
-// and no door for the opening that is not there, and name the door unmade.
+// area says so as it opens: the rail under the last drawer and the door
+// under them have no room. The lists hold neither, and name both.
 TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingOpening) {
   TQuietViewer viewer;
   Form->Cut1().Viewer = &viewer;
@@ -331,15 +333,25 @@ TEST_F(PagesWindow, ACabinetFileWhoseDrawersFillTheAreaListsNoPartForTheMissingO
   TCabinetRecord full = Cab();
   full.Block(0)[SectionByte::LowerDrawers] = 2;
   full.Block(0)[SectionByte::Partition] = 1;
-  const std::size_t shown = Boxes.Shown.size();
-  OpenCabinetFile(full, "Crowded.k3D");
-  EXPECT_EQ(Boxes.Shown.size(), shown) << LastMessage();
+  OpenCabinetFile(full, "Crowded.k3D", true);
+  EXPECT_EQ(LastMessage(),
+            "The cabinet \"Crowded.k3D\" has no room for these:\r\rSection A: the opening left in its lower area "
+            "comes out at -1 1/4.\rSection A: the opening of each door in its lower area comes out at -1 1/4.\r\r"
+            "These are not made: none of their parts is drawn, cut or listed:\rDoor 1A\rMid Rail 2A\r\rMake the "
+            "cabinet taller or the drawer openings of section A smaller.");
   ASSERT_EQ(Cab().Block(0)[SectionByte::LowerDrawers], 2);
   ASSERT_LT(Model->Layout().LowerOpeningHeight[0], 0.0);
+  const std::size_t shown = Boxes.Shown.size();
+  Boxes.Answers = {TBoxButton::Ok};
   EXPECT_EQ(listed("FaceCutList", "Mid Rail(s)"), 1);
+  ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+  EXPECT_EQ(LastMessage(),
+            "There is no room to make these doors, drawers and rails. None of their parts is in the cutlist or the "
+            "part files:\r\rMid Rail 2A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, "
+            "or give it fewer doors or drawers, and save it.");
   Boxes.Answers = {TBoxButton::Ok};
   EXPECT_EQ(listed("DoorCutList", "Door Top Rail(s)"), 0);
-  ASSERT_EQ(Boxes.Shown.size(), shown + 1);
+  ASSERT_EQ(Boxes.Shown.size(), shown + 2);
   EXPECT_EQ(LastMessage(),
             "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
             "files:\r\rDoor 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or give "
@@ -362,6 +374,140 @@ bool ReachRow(QListWidget* list, int row) {
   QTest::keyClick(list, Qt::Key_Home);
   for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
   return list->currentRow() == row;
+}
+
+// Whether the box's message breaks one of `lengths` ("-8 3/16") over two
+// lines at any width the box could be drawn at: the label's own text and
+// font, each of its paragraphs laid out as a word-wrapped label lays it out,
+// at every width up to the label's own.
+bool BreaksALength(const QLabel* label, const std::vector<QString>& lengths) {
+  const QString text = label->text();
+  QString read = text;  // as a person reads it
+  read.replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+  for (int width = 8; width <= label->width(); ++width) {
+    int offset = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+      QTextLayout layout(paragraph, label->font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::WordWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      std::vector<int> starts;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts.push_back(offset + line.textStart());
+      }
+      layout.endLayout();
+      for (const QString& length : lengths)
+        for (int at = read.indexOf(length); at >= 0; at = read.indexOf(length, at + 1))
+          for (int start : starts)
+            if (start > at && start < at + int(length.size())) return true;
+      offset += int(paragraph.size()) + 1;
+    }
+  }
+  return false;
+}
+
+// A person's steps in millimetres, each box read and answered with its own
+// key: three drawers of 140 banked, the first typed 500 (kept, and said not
+// to be used while banked), then Undo three times. The last boxes name what
+// the layout put back has no room for, drawer 3 below the lower area among
+// them; the view draws no drawer 3, and the drawer list names it. Saved and
+// opened again in fractions, the file's box says the same, and none of its
+// lengths breaks over two lines at any width the box is drawn at.
+TEST_F(PagesWindow, AnUndoAndAnOpenedFileSayInTheirBoxesWhatHasNoRoom) {
+  TQtFractionWindow box(&Boxes);
+  SetDefaultFractionWindow(&box);
+  TQuietViewer viewer;
+  Form->Cut1().Viewer = &viewer;
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_TRUE(Metric(*Form));
+  {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Yes);
+    ASSERT_TRUE(ByMenu("EmptyCabinet"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 1u);
+  }
+  for (int i = 0; i < 3; ++i) byhand::Press(Form->Interior().Button("AddDrawer"));
+  for (const char* item : {"Opening/Drawer A1", "Opening/Drawer A2", "Opening/Drawer A3"})
+    ASSERT_TRUE(TypeSize(box, item, QStringLiteral("140"))) << item;
+  for (int i = 0; i < 3; ++i) byhand::Press(Form->Interior().Button("BankDrawers"));
+  ASSERT_EQ(Cab().Block(0)[SectionByte::BankedDrawers], 3);
+  {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Enter);
+    ASSERT_TRUE(TypeSize(box, "Opening/Drawer A1", QStringLiteral("500")));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_EQ(boxes.Shown,
+              std::vector<std::string>{
+                  "The height is kept, but drawer 1 in the lower area of section A is banked: banked drawers share "
+                  "what the drawers above them leave, and take no height of their own. The height typed is used "
+                  "once the drawer is no longer banked."});
+  }
+  ASSERT_NEAR(Cab().dims[Dim::OpeningDrawerA1], 500 * InchPerMillimetre, 1e-9);
+  QToolButton* undo = Form->Interior().Button("UndoButton");
+  {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps = {test::TBoxStep::Ok, test::TBoxStep::Enter};
+    for (int i = 0; i < 3; ++i) byhand::Press(undo);
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    ASSERT_EQ(boxes.Shown.size(), 2u);
+    EXPECT_EQ(boxes.Shown[1],
+              "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:"
+              "\n\nSection A: the opening left in its lower area comes out at -208, with a rail under its last "
+              "drawer.\nSection A: drawer 3 in its lower area reaches 170 below the bottom of the area.\n\nThese "
+              "are not made: none of their parts is drawn, cut or listed:\nMid Rail 3A\n\nMake the cabinet taller or "
+              "the drawer openings of section A smaller, or bank its drawers: press Bank once for each.");
+  }
+  ASSERT_EQ(Cab().Block(0)[SectionByte::BankedDrawers], 0);
+  // The view draws the two drawers that fit, not the third.
+  const TCabinetScene& scene = Model->Scene();
+  EXPECT_TRUE(scene.Drawer[std::size_t(DrawerIndex(1, AreaA))]->Visible);
+  EXPECT_TRUE(scene.Drawer[std::size_t(DrawerIndex(2, AreaA))]->Visible);
+  EXPECT_FALSE(scene.Drawer[std::size_t(DrawerIndex(3, AreaA))]->Visible);
+  Shot("undo-leaves-drawer-3-below");
+  {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Ok);
+    ASSERT_TRUE(ByMenu("DrawerCutList"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_EQ(boxes.Shown,
+              std::vector<std::string>{
+                  "There is no room to make these doors and drawers. None of their parts is in the cutlist or the "
+                  "part files:\n\nDrawer 3A\n\nMore doors or drawers than fit. Make the cabinet or its openings "
+                  "larger, or give it fewer doors or drawers, and save it."});
+  }
+  EXPECT_EQ(Listed(Form->Wood1(), "Drawer Face(s)", "A"), 2);
+
+  Files.Answers.push_back(Data / "Cabinets" / "Crowded.k3D");
+  ASSERT_TRUE(ByMenu("SaveFile"));
+  ASSERT_TRUE(ByMenu(Form->Units().FractionSelect()));
+  ASSERT_TRUE(Form->Fraction1().FractionOn);
+  {
+    test::TRealBoxes boxes(&Boxes);
+    boxes.Steps.push_back(test::TBoxStep::Enter);
+    bool broken = true;
+    boxes.WhileOpen = [&] {
+      if (auto* form = qobject_cast<TMessageForm*>(QApplication::activeModalWidget()))
+        broken = BreaksALength(form->MessageLabel(), {QStringLiteral("-8 3/16"), QStringLiteral("6 11/16")});
+    };
+    Files.Answers.push_back(Data / "Cabinets" / "Crowded.k3D");
+    ASSERT_TRUE(ByMenu("OpenFile"));
+    RunOut(Form->SessionTimer("OpenCabinetClock"));
+    ASSERT_TRUE(test::WaitPastPostedEvents());
+    EXPECT_EQ(boxes.Shown,
+              std::vector<std::string>{
+                  "The cabinet \"Crowded.k3D\" has no room for these:\n\nSection A: the opening left in its lower "
+                  "area comes out at -8 3/16, with a rail under its last drawer.\nSection A: drawer 3 in its lower "
+                  "area reaches 6 11/16 below the bottom of the area.\n\nThese are not made: none of their parts is "
+                  "drawn, cut or listed:\nDrawer 3A\nMid Rail 2A\nMid Rail 3A\n\nMake the cabinet taller or the "
+                  "drawer openings of section A smaller, or bank its drawers: press Bank once for each."});
+    EXPECT_FALSE(broken);
+  }
+  EXPECT_FALSE(Model->Scene().Drawer[std::size_t(DrawerIndex(3, AreaA))]->Visible);
+  Form->Cut1().Viewer = nullptr;
+  SetDefaultFractionWindow(&Input);
 }
 
 // A size typed into the length box that would leave an opening below zero
@@ -510,7 +656,7 @@ TEST_F(PagesWindow, AnOptionThatLeavesNoRoomIsRefusedInWords) {
       TCabinetRecord shaped = start;
       shaped.dims[Dim::CabinetWidth] = c.Width;
       shaped.Block(0)[SectionByte::LowerDoors] = std::uint8_t(c.Doors);
-      OpenCabinetFile(shaped, "Narrow.k3D");
+      OpenCabinetFile(shaped, "Narrow.k3D", false, true);
       // Chosen in the list, and its value left as the box offers it.
       Input.Steps.push_back([](TFractionInput& in) { in.PressEnter(); });
       byhand::Choose(dims, dims->findText(QStringLiteral("Cabinet Depth")));
@@ -607,7 +753,7 @@ TEST_F(PagesWindow, AThicknessThatLeavesNoRoomIsRefusedInWords) {
                    (typing ? ", typed " + std::to_string(typed) : std::string()));
       TCabinetRecord shaped = start;
       shaped.dims[Dim::CabinetWidth] = c.Width;
-      OpenCabinetFile(shaped, "Frameless.k3D");
+      OpenCabinetFile(shaped, "Frameless.k3D", false, true);
       const std::optional<std::string> file = ReadWholeFile(Data / "Cabinets" / "Frameless.k3D");
       ASSERT_TRUE(file);
       byhand::Choose(editor, threeQuarters);
@@ -689,9 +835,11 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceWalksBackAndSays
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_EQ(boxes.Shown[0],
               "Undo put back the interior of an earlier step. With the sizes typed since, it has no room for these:"
-              "\n\nSection A: the opening left in its lower area comes out at -2 1/2.\nSection A: the opening of "
-              "each door in its lower area comes out at -2 1/2.\n\nMake the cabinet taller or the drawer openings of "
-              "section A smaller.");
+              "\n\nSection A: the opening left in its lower area comes out at -2 1/2.\nSection A: drawer 1 in its "
+              "lower area reaches 1 below the bottom of the area.\nSection A: the opening of each door in its lower "
+              "area comes out at -2 1/2.\n\nThese are not made: none of their parts is drawn, cut or listed:\n"
+              "Drawer 1A\nDoor 1A\nMid Rail 1A\n\nMake the cabinet taller or the drawer openings of section A "
+              "smaller.");
   }
   EXPECT_TRUE(LayoutBytes(Cab()) == LayoutBytes(unbanked));
   EXPECT_EQ(Cab().dims[Dim::CabinetHeight], 12.0);
@@ -704,7 +852,12 @@ TEST_F(PagesWindow, AnUndoThatLeavesNoRoomAgainstASizeTypedSinceWalksBackAndSays
             "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
             "files:\r\rDoor 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or give "
             "it fewer doors or drawers, and save it.");
-  EXPECT_EQ(listed("DrawerCutList", "Drawer Face(s)"), 1);
+  Boxes.Answers = {TBoxButton::Ok};
+  EXPECT_EQ(listed("DrawerCutList", "Drawer Face(s)"), 0);
+  EXPECT_EQ(LastMessage(),
+            "There is no room to make these doors and drawers. None of their parts is in the cutlist or the part "
+            "files:\r\rDrawer 1A\r\rMore doors or drawers than fit. Make the cabinet or its openings larger, or "
+            "give it fewer doors or drawers, and save it.");
 
   AnswerWhole(34);
   byhand::Choose(Form->Cabinet().DimsSort(), Form->Cabinet().DimsSort()->findText(QStringLiteral("Cabinet Height")));
@@ -796,7 +949,7 @@ TEST_F(PagesWindow, A45CornerFaceWithNoOpeningTakesNothingIn) {
   // opening there either, whatever the heights leave (here 1 in. short).
   TCabinetRecord crowded = Cab();
   crowded.Block(0)[SectionByte::LowerDrawers] = 3;
-  OpenCabinetFile(crowded, "Crowded45.k3D");
+  OpenCabinetFile(crowded, "Crowded45.k3D", true);
   refused([&] { byhand::Press(tool("AddDrawer")); }, kCornerFaceSaid);
   // Its cut list lists no part of the drawers that face has no opening for,
   // names them, and says why in words of the face, not of doors that do not

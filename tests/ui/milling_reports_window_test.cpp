@@ -36,7 +36,7 @@ std::string Golden(const char* name) {
 // list, then the dado, rabbet, mortise-and-tenon and scribe reports, all in
 // one viewer list, the reports as the engine writes them.
 TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
-  OpenCabinetFile(test::ThreeSectionsMilled(), "Three Section.k3D");
+  OpenCabinetFile(test::ThreeSectionsMilled(), "Three Section.k3D", true);
   const TCabinetRecord& c = Cab();
   ASSERT_EQ(Form->Session().State().SectionCount, 3);
 
@@ -44,6 +44,8 @@ TEST_F(PagesWindow, FullCutlistShowsTheMillingReportsAfterTheCutList) {
   Form->Cut1().Viewer = &viewer;
   // The doors over C's pull-out are too low for their two panels: the list
   // leaves those doors out and its warning names them.
+  // Opening the file said so first.
+  Boxes.Shown.clear();
   Boxes.Answers = {TBoxButton::Ok};
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));
   Form->Cut1().Viewer = nullptr;

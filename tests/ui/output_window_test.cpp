@@ -214,7 +214,7 @@ TEST_F(OutputWindow, ACutListWithMaterialNamesAtTheirFullLengthKeepsEveryGlyphOn
   TCabinetRecord cabinet = test::ThreeSections();
   for (int i = 0; i < 48; ++i)
     if (!cabinet.mat[i].Get().empty()) cabinet.mat[i].Set("Prefinished Maple Plywood");
-  OpenCabinetFile(cabinet, "Base30.k3D");
+  OpenCabinetFile(cabinet, "Base30.k3D", true);
   // The estimate tells that the material lists price no such stock.
   Boxes.Answers.assign(10, TBoxButton::Ok);
   ASSERT_TRUE(ByMenu("CutSingleCabinet"));

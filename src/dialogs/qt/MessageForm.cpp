@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QFrame>
@@ -27,6 +28,10 @@ QString MessageText(const std::string& text) {
   QString s = QString::fromStdString(PrintableText(text));
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // A length in fractions is one word: "-1 1/8" never breaks between its
+  // whole inches and its fraction at the end of a line.
+  static const QRegularExpression fraction(QStringLiteral("(\\d) (\\d+/\\d)"));
+  s.replace(fraction, QStringLiteral("\\1") + QChar(QChar::Nbsp) + QStringLiteral("\\2"));
   return s;
 }
 

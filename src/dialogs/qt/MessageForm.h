@@ -56,7 +56,8 @@ class TQtMessagePresenter : public IMessagePresenter {
 };
 
 // The text of a message as a window shows it: carriage returns become line
-// breaks, and bytes no one can read (a damaged file's) become "?".
+// breaks, bytes no one can read (a damaged file's) become "?", and the
+// blank inside a length in fractions ("-1 1/8") one no line breaks at.
 QString MessageText(const std::string& text);
 
 }  // namespace trevona

@@ -59,8 +59,12 @@ TEST_F(StatusBarWindow, TheLengthsReadWholeInEveryUnitModeAndALongNameEndsInAnEl
   fs::copy_file(fs::path(TREVONA_SOURCE_DIR) / "tests/ui/gl/cases/SlideHolesAtTheEnd.k3D",
                 Dir / "Cabinets" / "SlideHolesAtTheEnd.k3D");
   Files.Answers.push_back(Dir / "Cabinets" / "SlideHolesAtTheEnd.k3D");
+  // Its lower drawers of section B reach past their area: the file says so.
+  Boxes.Answers.push_back(TBoxButton::Ok);
   ASSERT_NO_FATAL_FAILURE(Choose(Form->SessionAction("OpenFile")));
   ASSERT_EQ(Form->Session().CabinetName, "SlideHolesAtTheEnd.k3D");
+  ASSERT_TRUE(Boxes.Answers.empty());
+  ASSERT_EQ(Boxes.Shown.back().Message.rfind("The cabinet \"SlideHolesAtTheEnd.k3D\" has no room for these:", 0), 0u);
 
   struct TMode {
     const char* Name;
