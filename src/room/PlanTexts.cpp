@@ -219,6 +219,15 @@ std::vector<TPlanRect> ScaledParts(const TPlanText& text, double scale) {
   return parts;
 }
 
+// The one box round `parts` (never empty).
+TPlanRect BoxRound(const std::vector<TPlanRect>& parts) {
+  TPlanRect box = parts.front();
+  for (const TPlanRect& r : parts)
+    box = {std::min(box.MinX, r.MinX), std::min(box.MinZ, r.MinZ), std::max(box.MaxX, r.MaxX),
+           std::max(box.MaxZ, r.MaxZ)};
+  return box;
+}
+
 // The corners of the box round the texts where `place` puts them, on the
 // plan: what the texts placed after them keep clear of.
 std::vector<TPlanPoint> PlacedCorners(const TPlanText& text, const TPlanTextPlace& place) {
@@ -534,10 +543,7 @@ class TPlanTextPlacer {
     const double reachOff = kPlanTextBeside;
     const TTextAxes axes = AxesOf(plan);
     const std::vector<TPlanRect> parts = ScaledParts(plan, scale);
-    TPlanRect text = parts.front();
-    for (const TPlanRect& r : parts)
-      text = {std::min(text.MinX, r.MinX), std::min(text.MinZ, r.MinZ), std::max(text.MaxX, r.MaxX),
-              std::max(text.MaxZ, r.MaxZ)};
+    const TPlanRect text = BoxRound(parts);
     const TOutline own = InAxes(Outlines_[i].Hull, axes);
     const TOutline room = InAxes(Room_, axes);
     const double reachX = reachOff + (text.MaxX - text.MinX);
@@ -695,10 +701,7 @@ class TPlanTextPlacer {
   TFound SearchLed(std::size_t i, const TPlanText& plan, double scale, TLeaderRule rule) const {
     const TTextAxes axes = AxesOf(plan);
     const std::vector<TPlanRect> parts = ScaledParts(plan, scale);
-    TPlanRect text = parts.front();
-    for (const TPlanRect& r : parts)
-      text = {std::min(text.MinX, r.MinX), std::min(text.MinZ, r.MinZ), std::max(text.MaxX, r.MaxX),
-              std::max(text.MaxZ, r.MaxZ)};
+    const TPlanRect text = BoxRound(parts);
     const TOutline own = InAxes(Outlines_[i].Hull, axes);
     const TOutline room = InAxes(Room_, axes);
     std::vector<TOutline> lines, words, leaders, crossed;

@@ -1384,6 +1384,17 @@ TEST_F(DxfFiles, AListCutByAFileSizeLimitIsNotLeftAndTheRunSaysSo) {
   EXPECT_TRUE(fs::is_regular_file(out / "Birch ply-0.75-1.dxf")) << "the sheet";
 }
 
+// A run of two parts, P1-A1 and P2-A1, into "Birch ply-0.75" under `data`,
+// left open for the test to end.
+void WriteTwoBirchParts(TDXF& dxf, TWoodDims& part, const fs::path& data) {
+  dxf.FilePath = data;
+  dxf.WoodDims = &part;
+  dxf.Enable = true;
+  dxf.StartRun();
+  dxf.DXFOut = "Birch ply-0.75";
+  for (const char* name : {"P1-A1", "P2-A1"}) WriteLabelled(dxf, name, "part");
+}
+
 // A DXF run into a DXF folder this user may not write in (read-only), or
 // one the system will not let be changed (immutable), from the start: not
 // a file is written, not even the record that names them, and the
@@ -1407,12 +1418,7 @@ TEST_F(DxfFiles, ARunIntoAFolderThatCannotBeWrittenFromTheStartSaysWhy) {
     const auto run = [&] {
       TDXF dxf;
       TWoodDims part{10, 5, 0.75, "Birch ply-3/4", 0};
-      dxf.FilePath = Data;
-      dxf.WoodDims = &part;
-      dxf.Enable = true;
-      dxf.StartRun();
-      dxf.DXFOut = "Birch ply-0.75";
-      for (const char* name : {"P1-A1", "P2-A1"}) WriteLabelled(dxf, name, "part");
+      WriteTwoBirchParts(dxf, part, Data);
       return EndRunAndTakeProblems(dxf, nullptr);
     };
     std::string told;
@@ -1443,12 +1449,7 @@ TEST_F(DxfFiles, FilesTheCloseCannotRemoveStayNamedForTheNextStart) {
   const std::string left = test::RunUnprivileged([&] {
     TDXF dxf;
     TWoodDims part{10, 5, 0.75, "Birch ply-3/4", 0};
-    dxf.FilePath = Data;
-    dxf.WoodDims = &part;
-    dxf.Enable = true;
-    dxf.StartRun();
-    dxf.DXFOut = "Birch ply-0.75";
-    for (const char* name : {"P1-A1", "P2-A1"}) WriteLabelled(dxf, name, "part");
+    WriteTwoBirchParts(dxf, part, Data);
     dxf.EndRun();
     ::chmod(held.c_str(), 0555);
     (void)dxf.ClearOutput();
